@@ -1,0 +1,14 @@
+# add_dravenhol_module(NAME [SOURCES...]): the loadable module, exporting exactly `main`.
+# Extra sources let tests build deliberately broken modules on the same entry point.
+function(add_dravenhol_module name)
+  add_library(${name} MODULE ${CMAKE_SOURCE_DIR}/plugin/ModuleEntry.cpp ${ARGN})
+  target_link_libraries(${name} PRIVATE dravenhol_core dravenhol_module_load)
+  set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  if(WIN32)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/plugin/Dravenhol.def)
+  else()
+    target_link_options(${name} PRIVATE
+      -Wl,--version-script=${CMAKE_SOURCE_DIR}/plugin/exports.map -Wl,--no-undefined)
+    set_target_properties(${name} PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/plugin/exports.map)
+  endif()
+endfunction()

@@ -1,0 +1,15 @@
+#include "effect/NoteTable.h"
+
+const NoteValue noteTable[noteCount] = {
+    {"1/1", 4.0f},         {"1/2", 2.0f},          {"1/4", 1.0f},         {"1/8", 0.5f},
+    {"1/16", 0.25f},       {"1/32", 0.125f},       {"1/1 T", 8.0f / 3},   {"1/2 T", 4.0f / 3},
+    {"1/4 T", 2.0f / 3},   {"1/8 T", 1.0f / 3},    {"1/16 T", 1.0f / 6},  {"1/32 T", 1.0f / 12},
+    {"1/1 D", 6.0f},       {"1/2 D", 3.0f},        {"1/4 D", 1.5f},       {"1/8 D", 0.75f},
+    {"1/16 D", 0.375f},    {"1/32 D", 0.1875f},
+};
+
+int32_t noteIndexForSpeed(float speed) {
+  double position = static_cast<double>(speed) * 17.0f + 0.5f;
+  if (!(position > 0.0)) return 0;
+  return position >= noteCount ? noteCount - 1 : static_cast<int32_t>(position);
+}

@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+
+#include "plugin/EffectRecord.h"
+#include "plugin/HostCallback.h"
+
+class EditorBase;
+
+// Root of every effect: owns the record the host holds, keeps the stream settings and the editor,
+// and turns the host's opcodes 0 to 24 into calls of the operations below.
+class EffectBase {
+ public:
+  EffectBase(HostCallback callback, int32_t programCount, int32_t paramCount);
+  virtual ~EffectBase();
+
+  virtual void setParamValue(int32_t index, float value);
+  virtual float paramValue(int32_t index);
+  virtual void setParamValueNotifyHost(int32_t index, float value);
+  virtual void processAdding(float** inputs, float** outputs, int32_t frames) = 0;
+  virtual void processOverwriting(float** inputs, float** outputs, int32_t frames);
+  virtual intptr_t dispatch(int32_t opcode, int32_t index, int32_t value, void* ptr, float opt);
+  virtual void onOpen();
+  virtual void onClose();
+  virtual int32_t programIndex();
+  virtual void selectProgram(int32_t program);
+  virtual void renameProgram(char* text);
+  virtual void writeProgramName(char* text);
+  virtual void writeParamUnit(int32_t index, char* text);
+  virtual void writeParamValueText(int32_t index, char* text);
+  virtual void writeParamName(int32_t index, char* text);
+  virtual float meterValue();
+  virtual int32_t exportStateBlock(void** data, bool programOnly);
+  virtual int32_t importStateBlock(void* data, int32_t byteCount, bool programOnly);
+  virtual void changeSampleRate(float rate);
+  virtual void changeBlockSize(int32_t frames);
+  virtual void onDeactivate();
+  virtual void onActivate();
+  virtual void setEffectId(int32_t id);
+  virtual void setInputCount(int32_t count);
+  virtual void setOutputCount(int32_t count);
+  virtual void setFlagMeter(bool on);
+  virtual void setFlagClip(bool on);
+  virtual void setFlagMonoCapable(bool on);
+  virtual void setFlagOverwriting(bool on);
+  virtual void setFlagStateBlocks(bool on);
+  virtual void setRealtimeQuality(int32_t quality);
+  virtual void setOfflineQuality(int32_t quality);
+  virtual void setLatency(int32_t samples);
+  virtual float sampleRate();
+  virtual int32_t blockSize();
+  virtual int32_t hostVersion();
+  virtual int32_t hostCurrentEffectId();
+  virtual void requestHostIdle();
+  virtual bool isInputLinked(int32_t pin);
+  virtual bool isOutputLinked(int32_t pin);
+  virtual void formatDecibels(float value, char* text);
+  virtual void formatPeriodAsHertz(float samples, char* text);
+  virtual void formatSamplesAsMillis(float samples, char* text);
+  virtual void formatFloat8(float value, char* text);
+  virtual void formatInt8(int32_t value, char* text);
+
+  float sampleRateHz = 44100.0f;
+  EditorBase* editorObject = nullptr;
+  HostCallback hostCallback;
+  int32_t programCount;
+  int32_t paramCount;
+  int32_t currentProgram = 0;
+  int32_t blockSizeFrames = 1024;
+  EffectRecord record;
+
+ protected:
+  // Sends a host opcode with this effect's record; 0 when there is no callback.
+  intptr_t callHost(int32_t opcode, int32_t index = 0, int32_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+  void setFlag(int32_t bit, bool on);
+};
+
+// The effect behind a record the host hands back.
+EffectBase* effectOf(EffectRecord* record);

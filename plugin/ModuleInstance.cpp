@@ -1,0 +1,3 @@
+#include "plugin/ModuleInstance.h"
+
+void* moduleInstance = nullptr;
