@@ -13,6 +13,9 @@ namespace {
 constexpr const char* paramNames[ParamCount] = {"Feedback",     "Sharpness", "Tone",         "Sync",       "Speed",
                                                  "Output Level", "Mix Level", "Enable Speed", "Mono/Stereo"};
 
+// Speed's unit depends on Sync and is chosen where it is written.
+constexpr const char* paramUnits[ParamCount] = {"%", "%", "Hz", "", "Hz", "%", "%", "", ""};
+
 constexpr const char* unknownText = "???";
 
 // The vendor extension by which a host passes mouse-wheel turns to the editor.
@@ -84,7 +87,7 @@ void PluginEffect::writeParamName(int32_t index, char* text) {
 void PluginEffect::writeParamUnit(int32_t index, char* text) {
   if (!isValidParam(index)) return writeHostText(text, unknownText);
   if (index == ParamSpeed) return writeHostText(text, isOn(currentParams()[ParamSync]) ? "Note" : "Hz");
-  writeHostText(text, isPercentage(index) ? "%" : (index == ParamTone ? "Hz" : ""));
+  writeHostText(text, paramUnits[index]);
 }
 
 void PluginEffect::writeParamValueText(int32_t index, char* text) {
