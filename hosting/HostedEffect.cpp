@@ -68,10 +68,12 @@ intptr_t HostedEffect::close() {
   return result;
 }
 
-void HostedEffect::start(float sampleRate, int32_t blockSize) {
+void HostedEffect::start(float sampleRate, int32_t blockSize, int32_t program) {
   dispatch(OP_OPEN);
   dispatch(OP_SET_SAMPLE_RATE, 0, 0, nullptr, sampleRate);
   dispatch(OP_SET_BLOCK_SIZE, 0, blockSize);
-  dispatch(OP_SET_PROGRAM, 0, 0);
+  dispatch(OP_SET_PROGRAM, 0, program);
   dispatch(OP_SET_ACTIVE, 0, 1);
 }
+
+void HostedEffect::stop() { dispatch(OP_SET_ACTIVE, 0, 0); }

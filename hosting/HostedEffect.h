@@ -39,9 +39,13 @@ class HostedEffect {
   void processOverwriting(float** inputs, float** outputs, int32_t frames);
   // Sends the close opcode; the record is gone afterwards.
   intptr_t close();
+  // Lets go of a record too broken to be closed through its own dispatcher.
+  void abandon() { record_ = nullptr; }
 
-  // The opening sequence of a typical host: open, sample rate, block size, program 0, active on.
-  void start(float sampleRate, int32_t blockSize);
+  // The opening sequence of a typical host: open, sample rate, block size, program, active on.
+  void start(float sampleRate, int32_t blockSize, int32_t program = 0);
+  // Switches processing off again, as a host does before closing.
+  void stop();
 
  private:
   EffectRecord* record_ = nullptr;

@@ -1,0 +1,193 @@
+#include "Arguments.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "ToolError.h"
+
+const char* const usageText =
+    "usage: qpxhost [--module PATH] info\n"
+    "       qpxhost [--module PATH] render IN OUT [options]\n"
+    "       qpxhost [--module PATH] validate [--seed N]\n"
+    "\n"
+    "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost)\n"
+    "render options:\n"
+    "  --program N|NAME       factory program by index or name\n"
+    "  --set NAME=TEXT        a parameter value as typed into a host, e.g. --set Feedback=40\n"
+    "  --set-raw NAME=VALUE   a parameter's host value, 0 to 1\n"
+    "  --automate NAME=A:B    host values ramped from A to B across the input\n"
+    "  --block N              frames per processing call (default 512)\n"
+    "  --bpm X                run a transport at X quarter notes per minute\n"
+    "  --start-beat Q         the transport's position at the first frame, in quarter notes\n"
+    "  --tail SECONDS         silence appended so the effect rings out\n"
+    "  --float                write a 32-bit float WAV instead of the input's format\n";
+
+namespace {
+
+enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForAll = 7 };
+
+unsigned maskOf(Command command) {
+  switch (command) {
+    case Command::Info: return ForInfo;
+    case Command::Render: return ForRender;
+    case Command::Validate: return ForValidate;
+    case Command::Help: return ForAll;
+  }
+  return ForAll;
+}
+
+double parseNumber(const std::string& text, const std::string& what) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end || !std::isfinite(value)) {
+    throw UsageError(what + ": '" + text + "' is not a number");
+  }
+  return value;
+}
+
+float parseUnitValue(const std::string& text, const std::string& what) {
+  double value = parseNumber(text, what);
+  if (value < 0.0 || value > 1.0) throw UsageError(what + ": " + text + " is outside 0 to 1");
+  return static_cast<float>(value);
+}
+
+int64_t parseWholeNumber(const std::string& text, const std::string& what, int64_t lowest, int64_t highest) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (text.empty() || error != std::errc() || stop != end) {
+    throw UsageError(what + ": '" + text + "' is not a whole number");
+  }
+  if (value < lowest || value > highest) {
+    throw UsageError(what + ": " + text + " is outside " + std::to_string(lowest) + " to " + std::to_string(highest));
+  }
+  return value;
+}
+
+// Splits NAME=VALUE at the first '='; names may hold spaces and slashes ("Mono/Stereo").
+std::pair<std::string, std::string> splitAssignment(const std::string& text, const std::string& option) {
+  size_t equals = text.find('=');
+  if (equals == std::string::npos || equals == 0) {
+    throw UsageError(option + " expects NAME=VALUE, got '" + text + "'");
+  }
+  return {text.substr(0, equals), text.substr(equals + 1)};
+}
+
+Ramp parseRamp(const std::string& text) {
+  auto [name, range] = splitAssignment(text, "--automate");
+  size_t colon = range.find(':');
+  if (colon == std::string::npos) throw UsageError("--automate expects NAME=FROM:TO, got '" + text + "'");
+  std::string what = "--automate " + name;
+  return {name, parseUnitValue(range.substr(0, colon), what), parseUnitValue(range.substr(colon + 1), what)};
+}
+
+struct OptionSpec {
+  const char* name;
+  bool takesValue;
+  unsigned commands;
+  std::function<void(Options&, const std::string&)> apply;
+};
+
+const std::vector<OptionSpec>& optionSpecs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--module", true, ForAll, [](Options& o, const std::string& v) { o.modulePath = v; }},
+      {"--program", true, ForRender, [](Options& o, const std::string& v) { o.program = v; }},
+      {"--set", true, ForRender,
+       [](Options& o, const std::string& v) {
+         auto [name, text] = splitAssignment(v, "--set");
+         o.typedValues.push_back({name, text});
+       }},
+      {"--set-raw", true, ForRender,
+       [](Options& o, const std::string& v) {
+         auto [name, text] = splitAssignment(v, "--set-raw");
+         o.rawValues.push_back({name, parseUnitValue(text, "--set-raw " + name)});
+       }},
+      {"--automate", true, ForRender, [](Options& o, const std::string& v) { o.ramps.push_back(parseRamp(v)); }},
+      {"--block", true, ForRender,
+       [](Options& o, const std::string& v) {
+         o.blockSize = static_cast<int32_t>(parseWholeNumber(v, "--block", 1, 1 << 20));
+       }},
+      {"--bpm", true, ForRender,
+       [](Options& o, const std::string& v) {
+         o.bpm = parseNumber(v, "--bpm");
+         if (*o.bpm <= 0.0) throw UsageError("--bpm: " + v + " is not a positive tempo");
+       }},
+      {"--start-beat", true, ForRender,
+       [](Options& o, const std::string& v) { o.startBeat = parseNumber(v, "--start-beat"); }},
+      {"--tail", true, ForRender,
+       [](Options& o, const std::string& v) {
+         o.tailSeconds = parseNumber(v, "--tail");
+         if (o.tailSeconds < 0.0 || o.tailSeconds > 3600.0) throw UsageError("--tail: " + v + " is outside 0 to 3600 seconds");
+       }},
+      {"--float", false, ForRender, [](Options& o, const std::string&) { o.floatOutput = true; }},
+      {"--seed", true, ForValidate,
+       [](Options& o, const std::string& v) {
+         o.seed = static_cast<uint32_t>(parseWholeNumber(v, "--seed", 0, std::numeric_limits<uint32_t>::max()));
+       }},
+  };
+  return specs;
+}
+
+const OptionSpec& findOption(const std::string& name) {
+  for (const OptionSpec& spec : optionSpecs()) {
+    if (name == spec.name) return spec;
+  }
+  throw UsageError("unknown option " + name + " (see qpxhost --help)");
+}
+
+Command parseCommand(const std::string& word) {
+  if (word == "info") return Command::Info;
+  if (word == "render") return Command::Render;
+  if (word == "validate") return Command::Validate;
+  if (word == "help" || word == "--help" || word == "-h") return Command::Help;
+  throw UsageError("unknown command '" + word + "' (expected info, render or validate)");
+}
+
+struct PendingOption {
+  const OptionSpec* spec;
+  std::string value;
+};
+
+void checkCommandWords(Options& options, const std::vector<std::string>& words) {
+  size_t operandsWanted = options.command == Command::Render ? 2 : 0;
+  if (words.size() - 1 < operandsWanted) throw UsageError("render needs an input and an output file");
+  if (words.size() - 1 > operandsWanted) throw UsageError("unexpected argument '" + words[operandsWanted + 1] + "'");
+  if (options.command == Command::Render) {
+    options.inputPath = words[1];
+    options.outputPath = words[2];
+  }
+}
+
+}  // namespace
+
+Options parseArguments(int argc, const char* const* argv) {
+  std::vector<std::string> words;
+  std::vector<PendingOption> pending;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word == "--help" || word == "-h" || word.rfind("--", 0) != 0) {
+      words.push_back(word);
+      continue;
+    }
+    const OptionSpec& spec = findOption(word);
+    if (spec.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
+    pending.push_back({&spec, spec.takesValue ? argv[++i] : ""});
+  }
+  if (words.empty()) throw UsageError("no command given (see qpxhost --help)");
+
+  Options options;
+  options.command = parseCommand(words[0]);
+  if (options.command == Command::Help) return options;
+  checkCommandWords(options, words);
+  for (const PendingOption& option : pending) {
+    if ((option.spec->commands & maskOf(options.command)) == 0) {
+      throw UsageError(std::string(option.spec->name) + " does not apply to " + words[0]);
+    }
+    option.spec->apply(options, option.value);
+  }
+  if (options.startBeat && !options.bpm) throw UsageError("--start-beat needs --bpm");
+  return options;
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class Command { Help, Info, Render, Validate };
+
+// --set NAME=TEXT: a value as a user would type it into a host.
+struct TypedValue {
+  std::string param;
+  std::string text;
+};
+
+// --set-raw NAME=VALUE: a host value in 0..1.
+struct RawValue {
+  std::string param;
+  float value;
+};
+
+// --automate NAME=FROM:TO: host values ramped across the input file.
+struct Ramp {
+  std::string param;
+  float from;
+  float to;
+};
+
+struct Options {
+  Command command = Command::Help;
+  std::string modulePath;
+  std::string inputPath;
+  std::string outputPath;
+  std::optional<std::string> program;
+  std::vector<TypedValue> typedValues;
+  std::vector<RawValue> rawValues;
+  std::vector<Ramp> ramps;
+  int32_t blockSize = 512;
+  std::optional<double> bpm;
+  std::optional<double> startBeat;
+  double tailSeconds = 0.0;
+  bool floatOutput = false;
+  std::optional<uint32_t> seed;
+};
+
+// Throws UsageError with a one-line reason for anything it cannot accept.
+Options parseArguments(int argc, const char* const* argv);
+
+extern const char* const usageText;

@@ -1,0 +1,7 @@
+#pragma once
+#include "Arguments.h"
+
+// Each returns the process's exit code and throws ToolError for failures it cannot report itself.
+int runInfo(const Options& options);
+int runRender(const Options& options);
+int runValidate(const Options& options);

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "hosting/HostedEffect.h"
+#include "hosting/LoadedModule.h"
+
+// What qpxhost answers an effect: a version, and the transport record the command chooses (none by
+// default, which tells a synchronised effect that there is no transport).
+class ToolHost : public HostServices {
+ public:
+  HostTimeInfo* timeInfo() override { return timeInfoAnswer; }
+
+  HostTimeInfo* timeInfoAnswer = nullptr;
+};
+
+// The module qpxhost loads when no --module is given: the one built beside it.
+std::string defaultModulePath();
+
+// Throws ToolError when the module does not load or exports no `main`.
+std::unique_ptr<LoadedModule> loadModule(const std::string& path);
+
+// Creates an effect through the module's `main`; throws ToolError when `main` declines or hands back
+// something that is not an effect record.
+std::unique_ptr<HostedEffect> createEffect(const LoadedModule& module, HostServices& host, const std::string& path);
+
+// Program names as a host lists them, without changing the current program.
+std::vector<std::string> programNames(HostedEffect& effect);
+
+// A program given by its index or, ignoring case, its name; throws ToolError for anything else.
+int32_t findProgram(HostedEffect& effect, const std::string& indexOrName);
+
+// A parameter given by its name, ignoring case; throws ToolError for an unknown name.
+int32_t findParam(HostedEffect& effect, const std::string& name);
+
+// The longest text, NUL excluded, a module may write into a host's buffer.
+constexpr size_t longestHostText = 64;

@@ -1,0 +1,179 @@
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "AudioFile.h"
+#include "ChannelBuffers.h"
+#include "Commands.h"
+#include "EffectModule.h"
+#include "ProgressBar.h"
+#include "ToolError.h"
+#include "Transport.h"
+#include "plugin/Opcodes.h"
+
+namespace {
+
+struct ResolvedRamp {
+  int32_t param;
+  float from;
+  float to;
+};
+
+// Everything the command line asks of the effect, checked against it before any audio is written.
+struct Settings {
+  int32_t program = 0;
+  std::vector<std::pair<int32_t, std::string>> typedValues;
+  std::vector<std::pair<int32_t, float>> rawValues;
+  std::vector<ResolvedRamp> ramps;
+};
+
+Settings resolveSettings(HostedEffect& effect, const Options& options) {
+  Settings settings;
+  if (options.program) settings.program = findProgram(effect, *options.program);
+  for (const TypedValue& typed : options.typedValues) {
+    settings.typedValues.emplace_back(findParam(effect, typed.param), typed.text);
+  }
+  for (const RawValue& raw : options.rawValues) settings.rawValues.emplace_back(findParam(effect, raw.param), raw.value);
+  for (const Ramp& ramp : options.ramps) settings.ramps.push_back({findParam(effect, ramp.param), ramp.from, ramp.to});
+  return settings;
+}
+
+void applySettings(HostedEffect& effect, const Settings& settings, const Options& options) {
+  for (size_t i = 0; i < settings.typedValues.size(); ++i) {
+    auto [param, text] = settings.typedValues[i];
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    if (effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, buffer.data()) == 0) {
+      throw ToolError("the module does not take typed values for \"" + options.typedValues[i].param + "\"; try --set-raw");
+    }
+  }
+  for (auto [param, value] : settings.rawValues) effect.setParam(param, value);
+}
+
+void checkChannels(const AudioReader& input, const EffectRecord& record, const std::string& path) {
+  if (input.channels() > 2) {
+    throw ToolError(path + " has " + std::to_string(input.channels()) + " channels; qpxhost renders mono or stereo files");
+  }
+  if (input.sampleRate() <= 0) throw ToolError(path + " has no sample rate");
+  if (record.outputCount < 1 || record.inputCount < 0) {
+    throw ToolError("the module has " + std::to_string(record.outputCount) + " outputs; it cannot render a file");
+  }
+}
+
+// A mono file feeds every input of the effect; a stereo file feeds inputs 0 and 1.
+void deinterleave(const std::vector<float>& frames, int fileChannels, ChannelBuffers& inputs, int64_t count) {
+  for (int k = 0; k < inputs.channels(); ++k) {
+    int source = std::min(k, fileChannels - 1);
+    float* channel = inputs.channel(k);
+    for (int64_t i = 0; i < count; ++i) channel[i] = frames[static_cast<size_t>(i * fileChannels + source)];
+  }
+}
+
+void interleave(ChannelBuffers& outputs, std::vector<float>& frames, int64_t count) {
+  int channels = outputs.channels();
+  for (int k = 0; k < channels; ++k) {
+    const float* channel = outputs.channel(k);
+    for (int64_t i = 0; i < count; ++i) frames[static_cast<size_t>(i * channels + k)] = channel[i];
+  }
+}
+
+// The ramp's value at a frame of the input, sent once per block; the tail holds the end value.
+float rampValue(const ResolvedRamp& ramp, int64_t frame, int64_t inputFrames) {
+  double progress = inputFrames > 1 ? std::min(1.0, static_cast<double>(frame) / static_cast<double>(inputFrames - 1)) : 1.0;
+  return static_cast<float>(ramp.from + (ramp.to - ramp.from) * progress);
+}
+
+class Renderer {
+ public:
+  Renderer(HostedEffect& effect, AudioReader& input, PendingAudioFile& output, const Settings& settings,
+           Transport* transport, int32_t blockSize, int64_t tailFrames)
+      : effect_(effect),
+        input_(input),
+        output_(output),
+        settings_(settings),
+        transport_(transport),
+        blockSize_(blockSize),
+        tailFrames_(tailFrames),
+        inputs_(std::max(effect.record()->inputCount, 1), blockSize),
+        outputs_(effect.record()->outputCount, blockSize),
+        fileFrames_(static_cast<size_t>(blockSize * input.channels())),
+        outputFrames_(static_cast<size_t>(blockSize * effect.record()->outputCount)) {}
+
+  // Returns the number of frames written.
+  int64_t run() {
+    ProgressBar progress(input_.frames() + tailFrames_);
+    int64_t done = 0;
+    for (int64_t read; (read = input_.read(fileFrames_.data(), blockSize_)) > 0; done += read) {
+      deinterleave(fileFrames_, input_.channels(), inputs_, read);
+      processBlock(done, read);
+      progress.update(done);
+    }
+    inputs_.fill(0.0f);
+    for (int64_t tailDone = 0; tailDone < tailFrames_;) {
+      int64_t count = std::min<int64_t>(blockSize_, tailFrames_ - tailDone);
+      processBlock(done, count);
+      tailDone += count;
+      done += count;
+      progress.update(done);
+    }
+    return done;
+  }
+
+ private:
+  void processBlock(int64_t frame, int64_t count) {
+    for (const ResolvedRamp& ramp : settings_.ramps) effect_.setParam(ramp.param, rampValue(ramp, frame, input_.frames()));
+    processReplacing(effect_, inputs_, outputs_, 0, static_cast<int32_t>(count));
+    if (transport_) transport_->advance(count);
+    interleave(outputs_, outputFrames_, count);
+    output_.write(outputFrames_.data(), count);
+  }
+
+  HostedEffect& effect_;
+  AudioReader& input_;
+  PendingAudioFile& output_;
+  const Settings& settings_;
+  Transport* transport_;
+  int32_t blockSize_;
+  int64_t tailFrames_;
+  ChannelBuffers inputs_;
+  ChannelBuffers outputs_;
+  std::vector<float> fileFrames_;
+  std::vector<float> outputFrames_;
+};
+
+}  // namespace
+
+int runRender(const Options& options) {
+  AudioReader input(options.inputPath);
+  std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  auto module = loadModule(modulePath);
+  ToolHost host;
+  auto effect = createEffect(*module, host, modulePath);
+  checkChannels(input, *effect->record(), options.inputPath);
+  Settings settings = resolveSettings(*effect, options);
+
+  int rate = input.sampleRate();
+  std::unique_ptr<Transport> transport;
+  if (options.bpm) {
+    transport = std::make_unique<Transport>(*options.bpm, options.startBeat.value_or(0.0), rate);
+    host.timeInfoAnswer = transport->record();
+  }
+  int64_t tailFrames = std::llround(options.tailSeconds * rate);
+  int outputChannels = effect->record()->outputCount;
+  PendingAudioFile output(options.outputPath, options.floatOutput ? floatWavFormat : input.format(), outputChannels, rate);
+
+  effect->start(static_cast<float>(rate), options.blockSize, settings.program);
+  applySettings(*effect, settings, options);
+  Renderer renderer(*effect, input, output, settings, transport.get(), options.blockSize, tailFrames);
+  int64_t frames = renderer.run();
+  std::string programName = effect->readText(OP_GET_PROGRAM_NAME);
+  effect->stop();
+  effect->close();
+  output.commit();
+
+  printf("wrote %s: %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\"\n", options.outputPath.c_str(),
+         outputChannels, rate, static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate,
+         settings.program, programName.c_str());
+  return 0;
+}
