@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct ToolRun {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+// Runs the qpxhost built beside the test program with these arguments, capturing both streams.
+ToolRun runQpxhost(const std::vector<std::string>& arguments);
+
+// A module built beside the test program, by file name.
+std::string modulePath(const std::string& fileName);
+
+// A fresh folder for one test, removed again with the object.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::string& root() const { return root_; }
+  std::string path(const std::string& name) const { return root_ + "/" + name; }
+  // Every file name in the folder, sorted.
+  std::vector<std::string> names() const;
+
+ private:
+  std::string root_;
+};
+
+std::string fileContents(const std::string& path);
+void writeFileContents(const std::string& path, const std::string& contents);
+bool fileExists(const std::string& path);

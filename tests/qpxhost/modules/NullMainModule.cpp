@@ -1,0 +1,4 @@
+// A module whose `main` never creates an effect.
+#include "TestModuleEntry.h"
+
+extern "C" EffectRecord* createTestEffectRecord(HostCallback) { return nullptr; }
