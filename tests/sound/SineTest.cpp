@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "effect/Sine.h"
+
+namespace {
+
+double ulpsApart(double a, double b) {
+  double ulp = std::nextafter(std::fabs(b), INFINITY) - std::fabs(b);
+  return std::fabs(a - b) / ulp;
+}
+
+// Near a multiple of pi the result is tiny, so every bit of pi/2 the reduction keeps shows.
+TEST(PortableSine, KeepsRelativeAccuracyNextToZeroCrossings) {
+  EXPECT_EQ(portableSine(0.0), 0.0);
+  EXPECT_EQ(portableSine(1.5707963267948966), 1.0);
+  EXPECT_EQ(portableSine(3.141592653589793), 1.2246467991473532e-16);
+  EXPECT_EQ(portableSine(6.283185307179586), -2.4492935982947064e-16);
+  EXPECT_EQ(portableSine(-180.0 * 0.017453292519943295), -1.2246467991473532e-16);
+}
+
+// The arguments the effect produces: phases of a few turns either way, coefficients below 4 rad.
+TEST(PortableSine, AgreesWithTheLibraryToAboutAnUlp) {
+  double worst = 0.0;
+  for (double degrees = -720.0; degrees <= 1440.0; degrees += 0.37)
+    worst = std::max(worst, ulpsApart(portableSine(degrees * 0.017453292519943295),
+                                      std::sin(degrees * 0.017453292519943295)));
+  for (double radians = 0.0; radians < 4.0; radians += 1e-4)
+    worst = std::max(worst, ulpsApart(portableSine(radians), std::sin(radians)));
+  EXPECT_LE(worst, 2.0);
+}
+
+}  // namespace
