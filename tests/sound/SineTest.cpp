@@ -6,7 +6,7 @@
 
 namespace {
 
-double ulpsApart(double a, double b) {
+[[maybe_unused]] double ulpsApart(double a, double b) {
   double ulp = std::nextafter(std::fabs(b), INFINITY) - std::fabs(b);
   return std::fabs(a - b) / ulp;
 }
@@ -20,8 +20,11 @@ TEST(PortableSine, KeepsRelativeAccuracyNextToZeroCrossings) {
   EXPECT_EQ(portableSine(-180.0 * 0.017453292519943295), -1.2246467991473532e-16);
 }
 
-// The arguments the effect produces: phases of a few turns either way, coefficients below 4 rad.
-TEST(PortableSine, AgreesWithTheLibraryToAboutAnUlp) {
+#if defined(__GLIBC__)
+// glibc's sin is within an ulp of the true value, so it serves as the reference here; the Windows
+// runtime's is several ulps off near zero crossings, which is why the effect has a sine of its own.
+// The arguments are those the effect produces: phases of a few turns either way, coefficients below 4 rad.
+TEST(PortableSine, AgreesWithGlibcToAboutAnUlp) {
   double worst = 0.0;
   for (double degrees = -720.0; degrees <= 1440.0; degrees += 0.37)
     worst = std::max(worst, ulpsApart(portableSine(degrees * 0.017453292519943295),
@@ -30,5 +33,6 @@ TEST(PortableSine, AgreesWithTheLibraryToAboutAnUlp) {
     worst = std::max(worst, ulpsApart(portableSine(radians), std::sin(radians)));
   EXPECT_LE(worst, 2.0);
 }
+#endif
 
 }  // namespace
