@@ -9,7 +9,7 @@ namespace {
 
 constexpr double pi = 3.141592653589793;
 constexpr double radiansPerDegree = 0.017453292519943295;
-constexpr int32_t delayMask = PluginEffect::delayLength - 1;
+constexpr uint32_t delayMask = PluginEffect::delayLength - 1;
 static_assert((PluginEffect::delayLength & delayMask) == 0, "delay positions wrap by masking");
 
 // How a processed sample reaches the host's buffer; the only difference between the two entries.
@@ -115,8 +115,8 @@ void runFrames(PluginEffect& fx, const BlockSettings& block, float** inputs, flo
   float band0 = fx.bandState[0], band1 = fx.bandState[1];
   float guard = fx.denormalGuard;
   // Masking keeps every access inside the lines whatever the positions hold.
-  int32_t write = fx.delayWrite & delayMask;
-  int32_t read = fx.delayRead & delayMask;
+  uint32_t write = static_cast<uint32_t>(fx.delayWrite) & delayMask;
+  uint32_t read = static_cast<uint32_t>(fx.delayRead) & delayMask;
 
   for (int32_t i = 0; i < frames; ++i) {
     float x0 = in0[i] + guard;
@@ -133,12 +133,12 @@ void runFrames(PluginEffect& fx, const BlockSettings& block, float** inputs, flo
     band0 += tune0 * high0;
     band1 += tune1 * high1;
 
-    line0[write] = band0;
-    line1[write] = band1;
+    // Read before write: the same as writing the band value first and adding the echo after,
+    // because a delay of 16 to 272 samples never lets the two positions meet.
     float d0 = line0[read];
     float d1 = line1[read];
-    line0[write] += feedback * d0;
-    line1[write] += feedback * d1;
+    line0[write] = band0 + feedback * d0;
+    line1[write] = band1 + feedback * d1;
     read = (read + 1) & delayMask;
     write = (write + 1) & delayMask;
 
@@ -153,8 +153,8 @@ void runFrames(PluginEffect& fx, const BlockSettings& block, float** inputs, flo
   fx.bandState[0] = band0;
   fx.bandState[1] = band1;
   fx.denormalGuard = guard;
-  fx.delayWrite = write;
-  fx.delayRead = read;
+  fx.delayWrite = static_cast<int32_t>(write);
+  fx.delayRead = static_cast<int32_t>(read);
 }
 
 // The parameters are read once, so a change during the block takes effect at the next one.

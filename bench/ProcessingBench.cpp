@@ -1,0 +1,197 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "effect/PluginEffect.h"
+
+namespace {
+
+constexpr float sampleRate = 44100.0f;
+constexpr int32_t sweepingProgram = 3;  // "Strong Metal And LFO", here free-running
+constexpr int32_t syncedProgram = 0;    // "Default", locked to the host's tempo
+
+// The effect with a host that plays at a steady tempo.
+class BenchEffect : public PluginEffect {
+ public:
+  BenchEffect() : PluginEffect(nullptr) {
+    info.tempoBpm = 128.0;
+    info.timeFlags = TIME_TEMPO_VALID | TIME_POSITION_VALID;
+  }
+  HostTimeInfo* hostTimeInfo(int32_t) override { return &info; }
+  HostTimeInfo info{};
+};
+
+struct Stereo {
+  explicit Stereo(int32_t frames) : left(frames), right(frames) {
+    for (int32_t i = 0; i < frames; ++i) {
+      left[i] = static_cast<float>(i % 97) / 97.0f - 0.5f;
+      right[i] = static_cast<float>(i % 89) / 89.0f - 0.5f;
+    }
+  }
+  float** channels() {
+    pointers[0] = left.data();
+    pointers[1] = right.data();
+    return pointers;
+  }
+  std::vector<float> left, right;
+  float* pointers[2];
+};
+
+void setFramesCounters(benchmark::State& state, int64_t frames) {
+  state.counters["s/frame"] = benchmark::Counter(static_cast<double>(state.iterations() * frames),
+                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["frames"] = static_cast<double>(frames);
+}
+
+void processOverwriting(benchmark::State& state, int32_t program, float sync) {
+  const auto frames = static_cast<int32_t>(state.range(0));
+  auto effect = std::make_unique<BenchEffect>();
+  effect->changeSampleRate(sampleRate);
+  effect->selectProgram(program);
+  effect->setParamValue(3, sync);
+  Stereo input(frames), output(frames);
+  for (auto _ : state) {
+    effect->processOverwriting(input.channels(), output.channels(), frames);
+    benchmark::DoNotOptimize(output.left.data());
+    benchmark::ClobberMemory();
+  }
+  setFramesCounters(state, frames);
+}
+
+void BM_Sweeping(benchmark::State& state) { processOverwriting(state, sweepingProgram, 0.0f); }
+void BM_Synced(benchmark::State& state) { processOverwriting(state, syncedProgram, 1.0f); }
+
+// Only the filter recursion of both channels, read from and written to the same buffers: the chain
+// of dependent multiplies and adds that no implementation of this sound can shorten.
+void BM_FilterFloor(benchmark::State& state) {
+  const auto frames = static_cast<int32_t>(state.range(0));
+  Stereo input(frames), output(frames);
+  const float tune0 = 0.4f, tune1 = 0.3f, damping = 0.2857143f;
+  float low0 = 0, low1 = 0, band0 = 0, band1 = 0;
+  for (auto _ : state) {
+    const float* in0 = input.left.data();
+    const float* in1 = input.right.data();
+    float* out0 = output.left.data();
+    float* out1 = output.right.data();
+    for (int32_t i = 0; i < frames; ++i) {
+      low0 += tune0 * band0;
+      low1 += tune1 * band1;
+      float high0 = in0[i] - low0 - damping * band0;
+      float high1 = in1[i] - low1 - damping * band1;
+      band0 += tune0 * high0;
+      band1 += tune1 * high1;
+      out0[i] = band0;
+      out1[i] = band1;
+    }
+    benchmark::DoNotOptimize(out0);
+    benchmark::ClobberMemory();
+  }
+  setFramesCounters(state, frames);
+}
+
+BENCHMARK(BM_Sweeping)->Arg(32)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Synced)->Arg(32)->Arg(256)->Arg(4096);
+BENCHMARK(BM_FilterFloor)->Arg(32)->Arg(256)->Arg(4096);
+
+// The console table, plus the ns per frame of every run kept for the ratios.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      auto frames = run.counters.find("frames");
+      auto perFrame = run.counters.find("s/frame");
+      if (run.run_type != Run::RT_Iteration || frames == run.counters.end() || perFrame == run.counters.end())
+        continue;
+      // The fastest of repeated runs: what the code costs when the machine leaves it alone.
+      double ns = perFrame->second.value * 1e9;
+      double& best = nsPerFrame[run.run_name.function_name][static_cast<int>(frames->second.value)];
+      if (best == 0.0 || ns < best) best = ns;
+    }
+  }
+  std::map<std::string, std::map<int, double>> nsPerFrame;
+};
+
+void printRatios(const RatioReporter& reporter) {
+  auto floor = reporter.nsPerFrame.find("BM_FilterFloor");
+  if (floor == reporter.nsPerFrame.end()) return;
+  std::printf("\nfull/floor (goal at block 256: at most 1.25)\n");
+  for (const char* name : {"BM_Sweeping", "BM_Synced"}) {
+    auto full = reporter.nsPerFrame.find(name);
+    if (full == reporter.nsPerFrame.end()) continue;
+    for (const auto& [frames, ns] : full->second) {
+      auto floorNs = floor->second.find(frames);
+      if (floorNs != floor->second.end())
+        std::printf("  %-12s block %5d: %.2f\n", name, frames, ns / floorNs->second);
+    }
+  }
+}
+
+bool anyDenormal(const float* values, size_t count) {
+  for (size_t i = 0; i < count; ++i)
+    if (std::fpclassify(values[i]) == FP_SUBNORMAL) return true;
+  return false;
+}
+
+bool stateHasDenormal(const PluginEffect& effect) {
+  return anyDenormal(effect.lowState, 2) || anyDenormal(effect.bandState, 2) ||
+         anyDenormal(&effect.delayLine[0][0], 2 * PluginEffect::delayLength);
+}
+
+// The median time of one block over a second of silence: robust against the other programs of a
+// shared machine taking a core now and then.
+double medianBlockNs(PluginEffect& effect, float** inputs, float** outputs, int32_t block, int32_t blocks) {
+  std::vector<double> times(blocks);
+  for (double& ns : times) {
+    auto start = std::chrono::steady_clock::now();
+    effect.processOverwriting(inputs, outputs, block);
+    ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count();
+  }
+  std::nth_element(times.begin(), times.begin() + blocks / 2, times.end());
+  return times[blocks / 2];
+}
+
+// 60 s of digital silence through every factory program: the guard must keep the state normal, and
+// a slowdown would show as a last second slower than the first.
+bool runSilence() {
+  constexpr int32_t block = 256;
+  constexpr int32_t blocksPerSecond = static_cast<int32_t>(sampleRate) / block;
+  constexpr int32_t seconds = 60;
+  std::printf("\n60 s of silence, block %d: median ns per block in the first and the last second\n", block);
+  bool ok = true;
+  for (int32_t program = 0; program < 9; ++program) {
+    auto effect = std::make_unique<BenchEffect>();
+    effect->selectProgram(program);
+    std::vector<float> zeros(block, 0.0f), out0(block), out1(block);
+    float* inputs[2] = {zeros.data(), zeros.data()};
+    float* outputs[2] = {out0.data(), out1.data()};
+    double firstNs = medianBlockNs(*effect, inputs, outputs, block, blocksPerSecond);
+    for (int32_t b = 0; b < (seconds - 2) * blocksPerSecond; ++b) effect->processOverwriting(inputs, outputs, block);
+    double lastNs = medianBlockNs(*effect, inputs, outputs, block, blocksPerSecond);
+    bool denormal = stateHasDenormal(*effect);
+    double change = lastNs / firstNs - 1.0;
+    std::printf("  program %d: first %7.1f, last %7.1f (%+5.1f%%), %s\n", program, firstNs, lastNs, change * 100.0,
+                denormal ? "DENORMAL IN STATE" : "state normal");
+    ok = ok && !denormal && change <= 0.10;
+  }
+  return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  printRatios(reporter);
+  return runSilence() ? 0 : 1;
+}
