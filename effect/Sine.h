@@ -4,8 +4,8 @@
 // The sine of the LFO sweep and of the filter coefficients. The C library's sin is not the same
 // function on every platform (glibc and the Windows runtime round differently in the last bit), and
 // one differing bit in a coefficient changes every sample after it. This one uses only IEEE
-// additions, multiplications and floor, so every build computes the same bits. Error stays within
-// about one ulp for any argument a sample rate and a phase in degrees can produce.
+// additions, multiplications and floor, so every build computes the same bits. The error stays below
+// 1.5 ulp (the most is right under a power of two) for any argument a phase or a sample rate gives.
 namespace sine_detail {
 
 // pi/2 in three 33-bit pieces, each with the tail that remains after it (Cody and Waite): the
@@ -70,9 +70,10 @@ inline double cosKernel(double x, double tail) {
 
 }  // namespace sine_detail
 
-// sin(x) for finite x, identical on every build.
+// sin(x), identical on every build; NaN for an infinite or NaN argument, as the library gives.
 inline double portableSine(double x) {
   using namespace sine_detail;
+  if (!std::isfinite(x)) return x - x;
   Reduced r = reduce(x);
   switch (r.quadrant) {
     case 0: return sinKernel(r.head, r.tail);

@@ -20,6 +20,13 @@ TEST(PortableSine, KeepsRelativeAccuracyNextToZeroCrossings) {
   EXPECT_EQ(portableSine(-180.0 * 0.017453292519943295), -1.2246467991473532e-16);
 }
 
+// An absurd host (a sample rate of 1e-40 Hz) can drive the phase to infinity.
+TEST(PortableSine, IsNanOutsideTheFiniteNumbers) {
+  EXPECT_TRUE(std::isnan(portableSine(INFINITY)));
+  EXPECT_TRUE(std::isnan(portableSine(-INFINITY)));
+  EXPECT_TRUE(std::isnan(portableSine(NAN)));
+}
+
 #if defined(__GLIBC__)
 // glibc's sin is within an ulp of the true value, so it serves as the reference here; the Windows
 // runtime's is several ulps off near zero crossings, which is why the effect has a sine of its own.
