@@ -5,7 +5,7 @@
 // function on every platform (glibc and the Windows runtime round differently in the last bit), and
 // one differing bit in a coefficient changes every sample after it. This one uses only IEEE
 // additions, multiplications and floor, so every build computes the same bits. The error stays below
-// 1.5 ulp (the most is right under a power of two) for any argument a phase or a sample rate gives.
+// 1.5 ulp (the most is right under a power of two) for arguments up to a million radians.
 namespace sine_detail {
 
 // pi/2 in three 33-bit pieces, each with the tail that remains after it (Cody and Waite): the
