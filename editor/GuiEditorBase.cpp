@@ -1,0 +1,78 @@
+#include "editor/GuiEditorBase.h"
+
+#include "platform/Platform.h"
+#include "plugin/EffectBase.h"
+#include "toolkit/Frame.h"
+
+int32_t currentKnobMode = 0;
+
+namespace {
+
+constexpr uint32_t earlyCallSleepMillis = 4;
+// A call runs the idle work once no more than this remains before nextIdleTicks...
+constexpr uint32_t idleWorkWindowMillis = 50;
+// ...and each run pushes nextIdleTicks this far ahead.
+constexpr uint32_t idleWorkPeriodMillis = 100;
+
+}  // namespace
+
+GuiEditorBase::GuiEditorBase(EffectBase* effect) : EditorBase(effect) {
+  parentWindow = nullptr;
+  nextIdleTicks = currentTicks();
+  platform::initializeOle();
+}
+
+GuiEditorBase::~GuiEditorBase() { platform::uninitializeOle(); }
+
+int32_t GuiEditorBase::reportBounds(EditorRect** rect) {
+  if (rect) *rect = &bounds;
+  return 1;
+}
+
+int32_t GuiEditorBase::attachWindow(void* parent) {
+  requestRefresh();
+  parentWindow = parent;
+  return 0;
+}
+
+// The host may call the editor's idle from inside its own idle request; that nested call does nothing.
+void GuiEditorBase::idleTick() {
+  if (inHostIdle) return;
+  EditorBase::idleTick();
+  if (frame) frame->idleRefresh();
+}
+
+int32_t GuiEditorBase::chooseKnobMode(int32_t mode) {
+  currentKnobMode = mode;
+  return 1;
+}
+
+bool GuiEditorBase::wheelMoved(float distance) {
+  if (frame == nullptr) return false;
+  return frame->onWheelTurn(nullptr, {0, 0}, distance);
+}
+
+void GuiEditorBase::parameterChanged(int32_t, float) { requestRefresh(); }
+
+void GuiEditorBase::drawNow(EditorRect*) {
+  if (frame) frame->repaint(nullptr);
+}
+
+void GuiEditorBase::pumpIdle() {
+  uint32_t now = currentTicks();
+  if (now < nextIdleTicks) {
+    sleepMillis(earlyCallSleepMillis);
+    now += earlyCallSleepMillis;
+    if (now < nextIdleTicks - idleWorkWindowMillis) return;
+  }
+  idleTick();
+  platform::dispatchOnePendingPaint();
+  nextIdleTicks = now + idleWorkPeriodMillis;
+  inHostIdle = true;
+  if (ownerEffect) ownerEffect->requestHostIdle();
+  inHostIdle = false;
+}
+
+void GuiEditorBase::sleepMillis(uint32_t millis) { platform::sleepMillis(millis); }
+
+uint32_t GuiEditorBase::currentTicks() { return platform::tickCount(); }

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstdint>
+
+#include "editor/EditorBase.h"
+
+class Frame;
+
+// The knob mode the host chose last, shared by every editor in the process.
+extern int32_t currentKnobMode;
+
+// An editor that owns a toolkit frame while attached, reports a fixed rectangle, and offers the
+// idle pump that controls call while they follow the mouse, so the host keeps running.
+class GuiEditorBase : public EditorBase {
+ public:
+  explicit GuiEditorBase(EffectBase* effect);
+  ~GuiEditorBase() override;
+
+  int32_t reportBounds(EditorRect** rect) override;
+  int32_t attachWindow(void* parent) override;
+  void idleTick() override;
+  int32_t chooseKnobMode(int32_t mode) override;
+  bool wheelMoved(float distance) override;
+
+  virtual void parameterChanged(int32_t index, float value);
+  virtual void drawNow(EditorRect* rect);
+  // At most about every 50 ms: editor idle, one pending paint, the host's idle. Early calls sleep 4 ms.
+  virtual void pumpIdle();
+
+  void sleepMillis(uint32_t millis);
+  uint32_t currentTicks();
+
+  // Set by the derived editor's constructor.
+  EditorRect bounds{};
+  Frame* frame = nullptr;
+  uint32_t nextIdleTicks = 0;
+  bool inHostIdle = false;
+};

@@ -1,0 +1,129 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/Geometry.h"
+
+// Everything the toolkit asks of a windowing and drawing system. Each backend folder (win32,
+// headless) implements all of it; nothing else in the project talks to a windowing system.
+// The model is GDI's: device contexts with selected objects, colours as native values
+// (red + 256 green + 65536 blue), pixel rules as GDI draws them.
+namespace platform {
+
+struct ContextTag;
+struct PenTag;
+struct BrushTag;
+struct FontTag;
+struct BitmapTag;
+struct WindowTag;
+struct CursorTag;
+using NativeContext = ContextTag*;
+using NativePen = PenTag*;
+using NativeBrush = BrushTag*;
+using NativeFont = FontTag*;
+using NativeBitmap = BitmapTag*;
+using NativeWindow = WindowTag*;
+using NativeCursor = CursorTag*;
+
+// Device contexts. A null `compatibleWith` means the screen.
+NativeContext windowContext(NativeWindow window);
+void releaseWindowContext(NativeWindow window, NativeContext context);
+NativeContext createMemoryContext(NativeContext compatibleWith);
+void deleteContext(NativeContext context);
+
+// Selecting an object returns the one of the same kind it replaces.
+NativePen currentPen(NativeContext context);
+NativeBrush currentBrush(NativeContext context);
+NativeFont currentFont(NativeContext context);
+NativePen select(NativeContext context, NativePen pen);
+NativeBrush select(NativeContext context, NativeBrush brush);
+NativeFont select(NativeContext context, NativeFont font);
+NativeBitmap select(NativeContext context, NativeBitmap bitmap);
+
+enum NativePenStyle : int32_t { NativePenSolid = 0, NativePenDotted = 2 };
+
+struct FontDescription {
+  int32_t height;  // negative: character height in pixels, as GDI takes it
+  int32_t weight;  // 400 normal, 700 bold
+  bool italic;
+  bool underline;
+  uint8_t pitchAndFamily;
+  const char* faceName;
+};
+
+// The stock pen that draws nothing; never deleted.
+NativePen nullPen();
+NativePen createPen(int32_t nativeStyle, int32_t width, uint32_t color);
+// None when the system cannot make it.
+NativeBrush createSolidBrush(uint32_t color);
+NativeFont createFont(const FontDescription& description);
+NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height);
+NativeBitmap createMaskBitmap(int32_t width, int32_t height);
+// A 32-bit bitmap whose pixels readPixel can see; for checking what was drawn.
+NativeBitmap createPixelBitmap(int32_t width, int32_t height);
+uint32_t readPixel(NativeBitmap pixelBitmap, int32_t x, int32_t y);
+// The module's bitmap resource named by the low 16 bits of `id`; none when there is no such resource.
+NativeBitmap loadResourceBitmap(int32_t id);
+bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height);
+void deleteObject(NativePen pen);
+void deleteObject(NativeBrush brush);
+void deleteObject(NativeFont font);
+void deleteObject(NativeBitmap bitmap);
+
+void setTransparentBackground(NativeContext context, bool transparent);
+// Returns the previous background colour.
+uint32_t setBackgroundColor(NativeContext context, uint32_t color);
+void setTextColor(NativeContext context, uint32_t color);
+
+void moveTo(NativeContext context, Point p);
+// Draws with the selected pen, leaving the end point unpainted.
+void lineTo(NativeContext context, Point p);
+// Fills left..right-1 by top..bottom-1.
+void fillRect(NativeContext context, const Rect& r, NativeBrush brush);
+
+enum TextPlacement : int32_t { TextPlaceLeft = 0, TextPlaceCenter = 1, TextPlaceRight = 2 };
+// One line, vertically centred in r, clipped to it, ampersands literal.
+void drawText(NativeContext context, const char* text, const Rect& r, TextPlacement placement);
+
+// How a block copy combines source S and destination D. Copying a colour block into a one-bit
+// bitmap gives 1 where the source equals its context's background colour; copying a one-bit block
+// into colour gives the destination's text colour for 0 and its background colour for 1.
+enum class RasterOp { Copy, InvertedCopy, And, Or };
+void copyBlock(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin, RasterOp op);
+// dest = source * alpha / 255 + dest * (255 - alpha) / 255, per channel.
+void blendBlock(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin, uint8_t alpha);
+
+// The frame's child window reports what happens to it through these.
+class WindowEvents {
+ public:
+  virtual void paintRequested(NativeContext context, const Rect& area) = 0;
+  virtual void buttonPressed(Point where) = 0;
+  virtual void windowDestroyed() = 0;
+
+ protected:
+  ~WindowEvents() = default;
+};
+
+// A visible child window at (0, 0) of `parent`; its events go to `events` until destroyFrameWindow.
+NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t height, WindowEvents* events);
+void destroyFrameWindow(NativeWindow window);
+Rect windowScreenRect(NativeWindow window);
+
+// Live pointer and key state, as ButtonLeft | ButtonMiddle | ButtonRight | KeyShift | KeyControl | KeyAlt.
+int32_t mouseButtons();
+Point cursorPosition();
+NativeCursor currentCursor();
+// The system pointer of a frame pointer kind 1 to 6.
+NativeCursor systemCursor(int32_t kind);
+void showCursor(NativeCursor cursor);
+
+uint32_t tickCount();
+void sleepMillis(uint32_t millis);
+// Removes at most one pending paint message of the calling thread and delivers it.
+void dispatchOnePendingPaint();
+void initializeOle();
+void uninitializeOle();
+
+// Pens, brushes, fonts, bitmaps, contexts and windows made through this interface and not yet freed.
+int32_t liveNativeObjects();
+
+}  // namespace platform

@@ -1,0 +1,246 @@
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "platform/NativeObjectCount.h"
+#include "platform/headless/HeadlessObjects.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int32_t nullPenStyle = 5;
+constexpr uint32_t white = 0xFFFFFF;
+
+// What a fresh context holds, as GDI's stock objects: never counted, never freed.
+PenTag stockBlackPen{NativePenSolid, 0x000000};
+PenTag stockNullPen{nullPenStyle, 0};
+BrushTag stockWhiteBrush{white};
+FontTag stockFont{{-12, 400, false, false, 0x22, "Arial"}, "Arial", nullptr};
+
+template <typename Object>
+Object* made(Object* object) {
+  countNativeObjectMade();
+  return object;
+}
+
+template <typename Object>
+void freed(Object* object) {
+  if (object == nullptr || isStockObject(object)) return;
+  countNativeObjectFreed();
+  delete object;
+}
+
+// Both sides of a block copy, read and written pixel by pixel.
+uint32_t sourcePixel(ContextTag* source, int32_t x, int32_t y, bool& inside) {
+  BitmapTag* bitmap = source->bitmap;
+  if (bitmap) {
+    inside = x >= 0 && y >= 0 && x < bitmap->width && y < bitmap->height;
+    return inside ? bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)] : 0;
+  }
+  uint32_t* pixel = source->window ? source->pixelAt(x, y) : nullptr;
+  inside = pixel != nullptr;
+  return inside ? *pixel : 0;
+}
+
+// GDI's rules between one-bit and colour: to one bit, the source's background colour becomes 1;
+// from one bit, 0 becomes the destination's text colour and 1 its background colour.
+uint32_t converted(uint32_t value, ContextTag* source, ContextTag* dest) {
+  if (source->monochrome() && !dest->monochrome()) return value ? dest->backgroundColor : dest->textColor;
+  if (!source->monochrome() && dest->monochrome()) return value == source->backgroundColor ? white : 0;
+  return value;
+}
+
+uint32_t combined(uint32_t source, uint32_t dest, RasterOp op) {
+  switch (op) {
+    case RasterOp::Copy:
+      return source;
+    case RasterOp::InvertedCopy:
+      return ~source & white;
+    case RasterOp::And:
+      return source & dest;
+    case RasterOp::Or:
+      return source | dest;
+  }
+  return source;
+}
+
+uint32_t blendChannel(uint32_t source, uint32_t dest, uint32_t alpha) {
+  return (source * alpha + dest * (255 - alpha) + 127) / 255;
+}
+
+uint32_t blended(uint32_t source, uint32_t dest, uint8_t alpha) {
+  uint32_t result = 0;
+  for (int shift = 0; shift < 24; shift += 8) {
+    result |= blendChannel((source >> shift) & 0xFF, (dest >> shift) & 0xFF, alpha) << shift;
+  }
+  return result;
+}
+
+template <typename PixelRule>
+void eachBlockPixel(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin,
+                    PixelRule rule) {
+  if (dest == nullptr || source == nullptr) return;
+  for (int32_t y = 0; y < destBlock.height(); y++) {
+    for (int32_t x = 0; x < destBlock.width(); x++) {
+      bool inside = false;
+      uint32_t value = sourcePixel(source, sourceOrigin.x + x, sourceOrigin.y + y, inside);
+      uint32_t* target = dest->pixelAt(destBlock.left + x, destBlock.top + y);
+      if (inside && target) *target = rule(converted(value, source, dest), *target);
+    }
+  }
+}
+
+void plot(ContextTag* context, int32_t x, int32_t y, uint32_t color) {
+  if (uint32_t* pixel = context->pixelAt(x, y)) *pixel = context->monochrome() ? (color == white ? white : 0) : color;
+}
+
+// Cosmetic dotted pens alternate one pixel on, one off along the line.
+bool penPaints(const PenTag* pen, int32_t step) {
+  if (pen->style == nullPenStyle) return false;
+  return pen->style != NativePenDotted || step % 2 == 0;
+}
+
+}  // namespace
+
+bool isStockObject(const void* object) {
+  return object == &stockBlackPen || object == &stockNullPen || object == &stockWhiteBrush || object == &stockFont;
+}
+
+Rect emptyRect() { return {0, 0, 0, 0}; }
+bool isEmpty(const Rect& r) { return r.width() <= 0 || r.height() <= 0; }
+
+Rect intersection(const Rect& a, const Rect& b) {
+  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  return isEmpty(r) ? emptyRect() : r;
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+  if (isEmpty(a)) return b;
+  if (isEmpty(b)) return a;
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+uint32_t* ContextTag::pixelAt(int32_t x, int32_t y) {
+  if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return nullptr;
+  if (bitmap) return &bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)];
+  if (window == nullptr || !window->alive) return nullptr;
+  DisplayWindow* display = window->display;
+  int32_t screenX = window->rect.left + x;
+  int32_t screenY = window->rect.top + y;
+  if (screenX < 0 || screenY < 0 || screenX >= display->width || screenY >= display->height) return nullptr;
+  return &display->pixels[static_cast<size_t>(screenY * display->width + screenX)];
+}
+
+NativeContext windowContext(NativeWindow window) {
+  auto* context = made(new ContextTag{});
+  context->pen = &stockBlackPen;
+  context->brush = &stockWhiteBrush;
+  context->font = &stockFont;
+  context->window = window;
+  if (window) context->clip = {0, 0, window->rect.width(), window->rect.height()};
+  return context;
+}
+
+void releaseWindowContext(NativeWindow, NativeContext context) { freed(context); }
+
+ContextTag* beginWindowPaint(WindowTag* window, const Rect& area) {
+  ContextTag* context = windowContext(window);
+  context->clip = intersection(context->clip, area);
+  return context;
+}
+
+NativeContext createMemoryContext(NativeContext) { return windowContext(nullptr); }
+void deleteContext(NativeContext context) { freed(context); }
+
+NativePen currentPen(NativeContext context) { return context->pen; }
+NativeBrush currentBrush(NativeContext context) { return context->brush; }
+NativeFont currentFont(NativeContext context) { return context->font; }
+NativePen select(NativeContext context, NativePen pen) { return std::exchange(context->pen, pen); }
+NativeBrush select(NativeContext context, NativeBrush brush) { return std::exchange(context->brush, brush); }
+NativeFont select(NativeContext context, NativeFont font) { return std::exchange(context->font, font); }
+
+NativeBitmap select(NativeContext context, NativeBitmap bitmap) {
+  NativeBitmap previous = context->bitmap;
+  context->bitmap = bitmap;
+  context->clip = bitmap ? Rect{0, 0, bitmap->width, bitmap->height} : emptyRect();
+  return previous;
+}
+
+NativePen nullPen() { return &stockNullPen; }
+NativePen createPen(int32_t nativeStyle, int32_t, uint32_t color) { return made(new PenTag{nativeStyle, color}); }
+NativeBrush createSolidBrush(uint32_t color) { return made(new BrushTag{color}); }
+
+NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  bool monochrome = context && context->monochrome();
+  return made(new BitmapTag{width, height, monochrome, std::vector<uint32_t>(static_cast<size_t>(width * height))});
+}
+
+NativeBitmap createMaskBitmap(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return nullptr;
+  return made(new BitmapTag{width, height, true, std::vector<uint32_t>(static_cast<size_t>(width * height))});
+}
+
+NativeBitmap createPixelBitmap(int32_t width, int32_t height) { return createCompatibleBitmap(nullptr, width, height); }
+
+uint32_t readPixel(NativeBitmap bitmap, int32_t x, int32_t y) {
+  return bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)];
+}
+
+bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height) {
+  width = bitmap->width;
+  height = bitmap->height;
+  return true;
+}
+
+void deleteObject(NativePen pen) { freed(pen); }
+void deleteObject(NativeBrush brush) { freed(brush); }
+void deleteObject(NativeBitmap bitmap) { freed(bitmap); }
+
+void setTransparentBackground(NativeContext context, bool transparent) { context->transparent = transparent; }
+uint32_t setBackgroundColor(NativeContext context, uint32_t color) { return std::exchange(context->backgroundColor, color); }
+void setTextColor(NativeContext context, uint32_t color) { context->textColor = color; }
+
+void moveTo(NativeContext context, Point p) { context->penPosition = p; }
+
+// Bresenham from the pen position, the end point left out, as GDI draws cosmetic pens.
+void lineTo(NativeContext context, Point p) {
+  Point from = context->penPosition;
+  context->penPosition = p;
+  int32_t dx = std::abs(p.x - from.x);
+  int32_t dy = std::abs(p.y - from.y);
+  int32_t stepX = from.x < p.x ? 1 : -1;
+  int32_t stepY = from.y < p.y ? 1 : -1;
+  int32_t length = std::max(dx, dy);
+  int32_t error = (dx > dy ? dx : -dy) / 2;
+  Point at = from;
+  for (int32_t step = 0; step < length; step++) {
+    if (penPaints(context->pen, step)) plot(context, at.x, at.y, context->pen->color);
+    int32_t before = error;
+    if (before > -dx) {
+      error -= dy;
+      at.x += stepX;
+    }
+    if (before < dy) {
+      error += dx;
+      at.y += stepY;
+    }
+  }
+}
+
+void fillRect(NativeContext context, const Rect& r, NativeBrush brush) {
+  for (int32_t y = r.top; y < r.bottom; y++) {
+    for (int32_t x = r.left; x < r.right; x++) plot(context, x, y, brush->color);
+  }
+}
+
+void copyBlock(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin, RasterOp op) {
+  eachBlockPixel(dest, destBlock, source, sourceOrigin, [op](uint32_t s, uint32_t d) { return combined(s, d, op); });
+}
+
+void blendBlock(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin, uint8_t alpha) {
+  eachBlockPixel(dest, destBlock, source, sourceOrigin, [alpha](uint32_t s, uint32_t d) { return blended(s, d, alpha); });
+}
+
+}  // namespace platform

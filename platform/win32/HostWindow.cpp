@@ -1,0 +1,96 @@
+#include "platform/win32/HostWindow.h"
+
+#include "platform/win32/Win32Handles.h"
+
+namespace win32 {
+
+using platform::hwnd;
+
+namespace {
+
+const char hostClassName[] = "DravenholHostWindow";
+
+void registerHostClass() {
+  WNDCLASSA hostClass{};
+  if (GetClassInfoA(GetModuleHandleA(nullptr), hostClassName, &hostClass)) return;
+  hostClass.lpfnWndProc = DefWindowProcA;
+  hostClass.hInstance = GetModuleHandleA(nullptr);
+  hostClass.lpszClassName = hostClassName;
+  RegisterClassA(&hostClass);
+}
+
+std::string textOf(int (*read)(HWND, LPSTR, int), platform::NativeWindow window) {
+  char text[256] = "";
+  read(hwnd(window), text, sizeof text);
+  return text;
+}
+
+int readClassName(HWND window, LPSTR text, int size) { return GetClassNameA(window, text, size); }
+int readTitle(HWND window, LPSTR text, int size) { return GetWindowTextA(window, text, size); }
+
+UINT message(Button button, bool down) {
+  switch (button) {
+    case Button::Right:
+      return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Button::Middle:
+      return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    case Button::Left:
+      break;
+  }
+  return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+}
+
+}  // namespace
+
+HostWindow::HostWindow(int32_t width, int32_t height) {
+  registerHostClass();
+  window_ = platform::toWindow(CreateWindowExA(0, hostClassName, "Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, width,
+                                               height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));
+}
+
+HostWindow::~HostWindow() { DestroyWindow(hwnd(window_)); }
+
+void* programInstance() { return GetModuleHandleA(nullptr); }
+std::string windowClassName(platform::NativeWindow window) { return textOf(readClassName, window); }
+std::string windowTitle(platform::NativeWindow window) { return textOf(readTitle, window); }
+
+Rect windowPlacement(platform::NativeWindow window) {
+  RECT r{};
+  GetWindowRect(hwnd(window), &r);
+  MapWindowPoints(nullptr, GetParent(hwnd(window)), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+platform::NativeWindow windowParent(platform::NativeWindow window) { return platform::toWindow(GetParent(hwnd(window))); }
+bool isWindowAlive(platform::NativeWindow window) { return IsWindow(hwnd(window)) != 0; }
+
+bool isClassRegistered(const std::string& className) {
+  WNDCLASSA found{};
+  return GetClassInfoA(GetModuleHandleA(nullptr), className.c_str(), &found) != 0;
+}
+
+void sendButtonDown(platform::NativeWindow window, Button button, uint32_t positionWord) {
+  SendMessageA(hwnd(window), message(button, true), MK_LBUTTON, static_cast<LPARAM>(positionWord));
+}
+
+void sendButtonUp(platform::NativeWindow window, Button button, uint32_t positionWord) {
+  SendMessageA(hwnd(window), message(button, false), 0, static_cast<LPARAM>(positionWord));
+}
+
+void sendMouseMove(platform::NativeWindow window, uint32_t positionWord) {
+  SendMessageA(hwnd(window), WM_MOUSEMOVE, 0, static_cast<LPARAM>(positionWord));
+}
+
+void invalidate(platform::NativeWindow window) { InvalidateRect(hwnd(window), nullptr, FALSE); }
+
+void sendPaintWithoutUpdate(platform::NativeWindow window) {
+  ValidateRect(hwnd(window), nullptr);
+  SendMessageA(hwnd(window), WM_PAINT, 0, 0);
+}
+
+void pumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+}
+
+}  // namespace win32

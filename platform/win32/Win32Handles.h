@@ -1,0 +1,20 @@
+#pragma once
+#include <windows.h>
+
+#include "platform/Platform.h"
+
+// The toolkit's opaque handles are the Win32 handles themselves.
+namespace platform {
+
+inline HDC hdc(NativeContext context) { return reinterpret_cast<HDC>(context); }
+inline HWND hwnd(NativeWindow window) { return reinterpret_cast<HWND>(window); }
+inline HBITMAP hbitmap(NativeBitmap bitmap) { return reinterpret_cast<HBITMAP>(bitmap); }
+inline NativeContext toContext(HDC context) { return reinterpret_cast<NativeContext>(context); }
+inline NativeWindow toWindow(HWND window) { return reinterpret_cast<NativeWindow>(window); }
+
+template <typename Native, typename Handle>
+Native handleOf(Handle handle) {
+  return reinterpret_cast<Native>(handle);
+}
+
+}  // namespace platform

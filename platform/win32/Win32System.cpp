@@ -1,0 +1,59 @@
+#include <ole2.h>
+
+#include "platform/win32/Win32Handles.h"
+#include "toolkit/InputFlags.h"
+
+namespace platform {
+
+namespace {
+
+bool isDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+
+// The system pointers of frame pointer kinds 1 to 6.
+const WORD systemPointerIds[] = {32514 /* IDC_WAIT */,   32644 /* IDC_SIZEWE */,   32645 /* IDC_SIZENS */,
+                                 32646 /* IDC_SIZEALL */, 32643 /* IDC_SIZENESW */, 32642 /* IDC_SIZENWSE */};
+
+// One process-wide message record for the idle pump's paint dispatch.
+MSG pendingPaint;
+
+}  // namespace
+
+int32_t mouseButtons() {
+  const struct {
+    int virtualKey;
+    int32_t flag;
+  } keys[] = {{VK_LBUTTON, ButtonLeft}, {VK_MBUTTON, ButtonMiddle}, {VK_RBUTTON, ButtonRight},
+              {VK_SHIFT, KeyShift},     {VK_CONTROL, KeyControl},   {VK_MENU, KeyAlt}};
+  int32_t flags = 0;
+  for (const auto& key : keys) {
+    if (isDown(key.virtualKey)) flags |= key.flag;
+  }
+  return flags;
+}
+
+Point cursorPosition() {
+  POINT p{};
+  GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+NativeCursor currentCursor() { return handleOf<NativeCursor>(GetCursor()); }
+
+NativeCursor systemCursor(int32_t kind) {
+  if (kind < 1 || kind > 6) return nullptr;
+  return handleOf<NativeCursor>(LoadCursorA(nullptr, MAKEINTRESOURCEA(systemPointerIds[kind - 1])));
+}
+
+void showCursor(NativeCursor cursor) { SetCursor(handleOf<HCURSOR>(cursor)); }
+
+uint32_t tickCount() { return GetTickCount(); }
+void sleepMillis(uint32_t millis) { Sleep(millis); }
+
+void dispatchOnePendingPaint() {
+  if (PeekMessageA(&pendingPaint, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&pendingPaint);
+}
+
+void initializeOle() { OleInitialize(nullptr); }
+void uninitializeOle() { OleUninitialize(); }
+
+}  // namespace platform

@@ -1,0 +1,101 @@
+#include <cstdio>
+
+#include "platform/NativeObjectCount.h"
+#include "platform/win32/Win32Handles.h"
+#include "plugin/ModuleInstance.h"
+
+namespace platform {
+
+namespace {
+
+// Every frame of every plug-in instance in the process shares one class, registered by the first
+// frame and removed by the last.
+char frameClassName[15] = "";
+int32_t frameClassUsers = 0;
+
+HINSTANCE module() { return static_cast<HINSTANCE>(moduleInstance); }
+
+WindowEvents* eventsOf(HWND window) { return reinterpret_cast<WindowEvents*>(GetWindowLongPtrA(window, GWLP_USERDATA)); }
+
+LRESULT paint(HWND window, WindowEvents* events) {
+  RECT update;
+  if (!GetUpdateRect(window, &update, FALSE)) return DefWindowProcA(window, WM_PAINT, 0, 0);
+  PAINTSTRUCT paint;
+  HDC context = BeginPaint(window, &paint);
+  const RECT& area = paint.rcPaint;
+  events->paintRequested(toContext(context), {area.left, area.top, area.right, area.bottom});
+  EndPaint(window, &paint);
+  return 0;
+}
+
+// The position words arrive unsigned: 0xFFFF is 65535, not -1.
+Point pressPosition(LPARAM position) {
+  return {static_cast<int32_t>(LOWORD(position)), static_cast<int32_t>(HIWORD(position))};
+}
+
+LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM second) {
+  if (message == WM_NCDESTROY) countNativeObjectFreed();
+  WindowEvents* events = eventsOf(window);
+  if (events == nullptr) return DefWindowProcA(window, message, first, second);
+  switch (message) {
+    case WM_DESTROY:
+      events->windowDestroyed();
+      break;
+    case WM_PAINT:
+      return paint(window, events);
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      events->buttonPressed(pressPosition(second));
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, first, second);
+}
+
+void registerFrameClass() {
+  if (frameClassUsers++ != 0) return;
+  snprintf(frameClassName, sizeof frameClassName, "Plugin%08x",
+           static_cast<unsigned>(reinterpret_cast<uintptr_t>(moduleInstance)));
+  WNDCLASSA frameClass{};
+  frameClass.style = CS_GLOBALCLASS;
+  frameClass.lpfnWndProc = frameWindowProc;
+  frameClass.hInstance = module();
+  frameClass.hCursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));  // IDC_ARROW
+  frameClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  frameClass.lpszClassName = frameClassName;
+  RegisterClassA(&frameClass);
+}
+
+void unregisterFrameClass() {
+  if (--frameClassUsers == 0) UnregisterClassA(frameClassName, module());
+}
+
+}  // namespace
+
+NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t height, WindowEvents* events) {
+  if (parent == nullptr) return nullptr;
+  registerFrameClass();
+  HWND window = CreateWindowExA(0, frameClassName, "Window", WS_CHILD | WS_VISIBLE, 0, 0, width, height, hwnd(parent),
+                                nullptr, module(), nullptr);
+  if (window == nullptr) return nullptr;
+  countNativeObjectMade();
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(events));
+  return toWindow(window);
+}
+
+// The window no longer reaches its events before it goes, so its destroy message gets default handling.
+void destroyFrameWindow(NativeWindow window) {
+  SetWindowLongPtrA(hwnd(window), GWLP_USERDATA, 0);
+  DestroyWindow(hwnd(window));
+  unregisterFrameClass();
+}
+
+Rect windowScreenRect(NativeWindow window) {
+  RECT r{};
+  GetWindowRect(hwnd(window), &r);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+}  // namespace platform

@@ -1,0 +1,34 @@
+#!/usr/bin/env python3
+"""Writes the small bitmaps the toolkit tests draw until the editor's panel art arrives.
+
+tests/toolkit/TestBitmaps.h describes the same pixels; change both together.
+Run from the repository root: resources/make-test-bitmaps.py
+"""
+import struct
+
+
+def write_bmp(path, width, height, pixel):
+    stride = (width * 3 + 3) & ~3
+    rows = b""
+    for y in reversed(range(height)):  # bottom-up, as BMP files are
+        row = b"".join(bytes((b, g, r)) for r, g, b in (pixel(x, y) for x in range(width)))
+        rows += row + b"\0" * (stride - len(row))
+    header = struct.pack("<2sIHHI", b"BM", 54 + len(rows), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(rows), 2835, 2835, 0, 0)
+    with open(path, "wb") as f:
+        f.write(header + info + rows)
+
+
+def pattern(x, y):
+    special = {(1, 1): (255, 255, 255), (2, 1): (255, 255, 254), (4, 2): (255, 255, 255)}
+    return special.get((x, y), (40 * x + 15, 60 * y + 20, 200 - 30 * x))
+
+
+def strip(x, y):
+    frame = y // 3
+    return (10 + 100 * frame, 200 - 50 * frame, 60 + 30 * frame)
+
+
+write_bmp("resources/test/pattern.bmp", 6, 4, pattern)
+write_bmp("resources/test/strip.bmp", 3, 9, strip)
+write_bmp("resources/test/white.bmp", 2, 2, lambda x, y: (255, 255, 255))

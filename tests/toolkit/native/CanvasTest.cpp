@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/HeadlessObjects.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Fonts.h"
+#include "toolkit/InputFlags.h"
+
+namespace {
+
+// What selectFont handed the platform: face, character height, weight, italic, pitch and family.
+struct FontRequest {
+  std::string face;
+  int32_t height;
+  int32_t weight;
+  bool italic;
+  uint8_t pitchAndFamily;
+  bool operator==(const FontRequest& o) const {
+    return face == o.face && height == o.height && weight == o.weight && italic == o.italic &&
+           pitchAndFamily == o.pitchAndFamily;
+  }
+};
+
+struct FontCase {
+  int32_t id, size, style;
+  int32_t wantId, wantSize;
+  FontRequest want;
+};
+
+class CanvasFonts : public testing::TestWithParam<FontCase> {};
+
+TEST_P(CanvasFonts, BuildFontsFromTheTable) {
+  const FontCase& c = GetParam();
+  headless::Display display(10, 10);
+  platform::NativeContext context = platform::windowContext(nullptr);
+  {
+    Canvas canvas(nullptr, context, nullptr);
+    canvas.selectFont(c.id, c.size, c.style);
+    EXPECT_EQ(canvas.fontId, c.wantId);
+    EXPECT_EQ(canvas.fontSize, c.wantSize);
+    const platform::FontDescription& d = canvas.font->description;
+    FontRequest got{d.faceName, d.height, d.weight, d.italic, d.pitchAndFamily};
+    EXPECT_TRUE(got == c.want) << got.face << " " << got.height << " " << got.weight << " " << got.italic << " "
+                               << int{got.pitchAndFamily};
+  }
+  platform::releaseWindowContext(nullptr, context);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CanvasFonts,
+    testing::Values(FontCase{9, 0, 0, 0, 12, {"Arial", -12, 700, false, 0x22}},
+                    FontCase{3, 0, TextItalic, 3, 12, {"Arial", -12, 400, true, 0x22}},
+                    FontCase{0, 20, 0, 0, 20, {"Arial", -20, 700, false, 0x22}},
+                    FontCase{7, 0, TextBold, 7, 13, {"Symbol", -13, 700, false, 0x50}},
+                    FontCase{-1, 0, 0, 0, 12, {"Arial", -12, 700, false, 0x22}},
+                    FontCase{6, 0, 0, 6, 9, {"Arial", -9, 400, false, 0x22}}));
+
+TEST(Canvas, MouseButtonsReportsButtonsAndModifiersTogether) {
+  headless::placePointer({0, 0}, ButtonLeft | KeyControl);
+  Canvas canvas(nullptr, nullptr, nullptr);
+  EXPECT_EQ(canvas.mouseButtons(), 17);
+  headless::placePointer({0, 0}, 0);
+}
+
+TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
+  headless::Display display(100, 80, {300, 200});
+  struct NoEvents : platform::WindowEvents {
+    void paintRequested(platform::NativeContext, const Rect&) override {}
+    void buttonPressed(Point) override {}
+    void windowDestroyed() override {}
+  } events;
+  platform::NativeWindow window = platform::createFrameWindow(display.window(), 50, 40, &events);
+  headless::placePointer({330, 220});
+  {
+    Canvas canvas(nullptr, nullptr, window);
+    canvas.offset = {10, 20};
+    Point where{};
+    canvas.mousePosition(where);
+    EXPECT_EQ(where.x, 30);
+    EXPECT_EQ(where.y, 20);
+  }
+  platform::destroyFrameWindow(window);
+}
+
+TEST(Canvas, WithoutADeviceContextItKeepsStateAndMakesNothing) {
+  int32_t before = platform::liveNativeObjects();
+  Canvas canvas(nullptr, nullptr, nullptr);
+  canvas.setPenColor(ColorRed);
+  canvas.setBrushColor(ColorGreen);
+  canvas.setPenStyle(PenDotted);
+  canvas.selectFont(FontLarge, 0, 0);
+  canvas.strokeRect({0, 0, 4, 4});
+  canvas.drawTextLine("x", {0, 0, 4, 4}, true, AlignLeft);
+  EXPECT_EQ(canvas.penColor, ColorRed);
+  EXPECT_EQ(canvas.nativePenStyle, platform::NativePenDotted);
+  EXPECT_EQ(canvas.fontSize, 14);
+  EXPECT_EQ(platform::liveNativeObjects(), before);
+}
+
+TEST(Canvas, GivesTheContextBackTheObjectsItHadAndTransparentBackground) {
+  platform::NativeContext context = platform::windowContext(nullptr);
+  platform::NativePen pen = platform::currentPen(context);
+  platform::NativeBrush brush = platform::currentBrush(context);
+  platform::NativeFont font = platform::currentFont(context);
+  {
+    Canvas canvas(nullptr, context, nullptr);
+    canvas.selectFont(FontBold, 0, 0);
+    canvas.drawTextLine("x", {0, 0, 4, 4}, true, AlignLeft);
+    EXPECT_TRUE(context->transparent);
+    EXPECT_NE(platform::currentPen(context), pen);
+  }
+  EXPECT_EQ(platform::currentPen(context), pen);
+  EXPECT_EQ(platform::currentBrush(context), brush);
+  EXPECT_EQ(platform::currentFont(context), font);
+  platform::releaseWindowContext(nullptr, context);
+}
+
+}  // namespace

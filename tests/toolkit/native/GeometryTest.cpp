@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "toolkit/Color.h"
+#include "toolkit/Geometry.h"
+
+namespace {
+
+TEST(Rect, ContainsItsRightAndBottomEdgesButNothingBeyond) {
+  Rect r{10, 10, 20, 20};
+  EXPECT_TRUE(r.contains({20, 20}));
+  EXPECT_TRUE(r.contains({10, 10}));
+  EXPECT_FALSE(r.contains({21, 15}));
+  EXPECT_FALSE(r.contains({15, 9}));
+}
+
+TEST(Rect, TouchingRectanglesOverlapAndSeparatedOnesDoNot) {
+  EXPECT_TRUE((Rect{0, 0, 10, 10}).overlaps({10, 10, 20, 20}));
+  EXPECT_FALSE((Rect{0, 0, 10, 10}).overlaps({11, 0, 20, 10}));
+  EXPECT_FALSE((Rect{0, 0, 10, 10}).overlaps({0, 11, 10, 20}));
+  EXPECT_FALSE((Rect{11, 0, 20, 10}).overlaps({0, 0, 10, 10}));
+}
+
+TEST(Color, AlphaTakesNoPartInComparisonOrNativeValue) {
+  Color translucentRed{255, 0, 0, 200};
+  EXPECT_EQ(translucentRed, ColorRed);
+  EXPECT_EQ(translucentRed.nativeValue(), 255u);
+  EXPECT_EQ((Color{1, 2, 3, 0}).nativeValue(), 1u + 256u * 2 + 65536u * 3);
+  EXPECT_NE(ColorWhite, (Color{255, 255, 254, 0}));
+}
+
+}  // namespace

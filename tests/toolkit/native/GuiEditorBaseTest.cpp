@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+#include "editor/GuiEditorBase.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "plugin/ExtendedEffectBase.h"
+#include "toolkit/Frame.h"
+
+namespace {
+
+// The host: records the opcodes it is sent and runs `onIdle` inside its idle request.
+struct RecordingHost {
+  std::vector<int32_t> opcodes;
+  std::function<void()> onIdle;
+};
+RecordingHost* host = nullptr;
+
+intptr_t recordingHostCallback(EffectRecord*, int32_t opcode, int32_t, int32_t, void*, float) {
+  host->opcodes.push_back(opcode);
+  if (opcode == HOST_IDLE && host->onIdle) host->onIdle();
+  return opcode == HOST_VERSION ? 2400 : 0;
+}
+
+class SilentEffect : public ExtendedEffectBase {
+ public:
+  SilentEffect() : ExtendedEffectBase(recordingHostCallback, 1, 1) {}
+  void processAdding(float**, float**, int32_t) override {}
+};
+
+class CountingEditor : public GuiEditorBase {
+ public:
+  using GuiEditorBase::GuiEditorBase;
+  void refreshControls() override { refreshes++; }
+  void idleTick() override {
+    idleTicks++;
+    GuiEditorBase::idleTick();
+  }
+  int32_t refreshes = 0;
+  int32_t idleTicks = 0;
+};
+
+class EditorFixture : public testing::Test {
+ protected:
+  EditorFixture() {
+    host = &recorder;
+    headless::setTicks(1000);
+    editor = new CountingEditor(&effect);
+    recorder.opcodes.clear();
+  }
+  ~EditorFixture() override {
+    effect.editorObject = nullptr;
+    delete editor;
+    host = nullptr;
+  }
+
+  int32_t hostIdles() const { return static_cast<int32_t>(std::count(recorder.opcodes.begin(), recorder.opcodes.end(), HOST_IDLE)); }
+
+  RecordingHost recorder;
+  SilentEffect effect;
+  CountingEditor* editor;
+};
+
+TEST_F(EditorFixture, ConstructionRegistersTheEditorAndStartsThePumpAtTheCurrentTick) {
+  EXPECT_EQ(effect.editorObject, editor);
+  EXPECT_EQ(effect.record.flags & 0x01, 0x01);
+  EXPECT_EQ(editor->nextIdleTicks, 1000u);
+  EXPECT_EQ(editor->frame, nullptr);
+  EXPECT_EQ(editor->parentWindow, nullptr);
+}
+
+TEST_F(EditorFixture, OleIsReleasedAsOftenAsItWasInitialised) {
+  int32_t balance = headless::oleInitBalance();
+  delete new CountingEditor(nullptr);
+  EXPECT_EQ(headless::oleInitBalance(), balance);
+}
+
+TEST_F(EditorFixture, ThePumpRunsAtOnceThenSleepsThroughEarlyCalls) {
+  editor->pumpIdle();
+  EXPECT_EQ(editor->idleTicks, 1);
+  EXPECT_EQ(hostIdles(), 1);
+  EXPECT_EQ(editor->nextIdleTicks, 1100u);
+  uint32_t slept = headless::totalSleptMillis();
+  headless::advanceTicks(10);
+  editor->pumpIdle();
+  EXPECT_EQ(headless::totalSleptMillis(), slept + 4);
+  EXPECT_EQ(editor->idleTicks, 1);
+  EXPECT_EQ(hostIdles(), 1);
+  EXPECT_EQ(editor->nextIdleTicks, 1100u);
+}
+
+TEST_F(EditorFixture, ACallWithinFiftyMillisecondsOfTheDeadlineDoesTheWorkFromItsSleptTime) {
+  editor->pumpIdle();
+  headless::setTicks(1060);
+  editor->pumpIdle();
+  EXPECT_EQ(editor->idleTicks, 2);
+  EXPECT_EQ(hostIdles(), 2);
+  EXPECT_EQ(editor->nextIdleTicks, 1064u + 100u);
+}
+
+TEST_F(EditorFixture, TheBoundaryIsFiftyMillisecondsBeforeTheDeadlineAfterTheSleep) {
+  editor->pumpIdle();
+  headless::setTicks(1045);  // 1049 after the sleep: one short of the window
+  editor->pumpIdle();
+  EXPECT_EQ(editor->idleTicks, 1);
+  headless::setTicks(1046);  // 1050 after the sleep
+  editor->pumpIdle();
+  EXPECT_EQ(editor->idleTicks, 2);
+}
+
+TEST_F(EditorFixture, AnIdleFromInsideTheHostsIdleDoesNothingAndTheRefreshWaits) {
+  editor->requestRefresh();
+  recorder.onIdle = [this] {
+    EXPECT_TRUE(editor->inHostIdle);
+    editor->requestRefresh();
+    editor->idleTick();
+  };
+  headless::setTicks(2000);
+  editor->pumpIdle();
+  EXPECT_EQ(editor->refreshes, 1) << "the pump's own idle refreshed; the nested one did not";
+  EXPECT_FALSE(editor->inHostIdle);
+  EXPECT_EQ(editor->refreshPending, 1);
+  recorder.onIdle = nullptr;
+  editor->idleTick();
+  EXPECT_EQ(editor->refreshes, 2);
+}
+
+TEST_F(EditorFixture, ThePumpDeliversOnePendingPaint) {
+  headless::Display display(50, 50);
+  Frame* first = new Frame({0, 0, 10, 10}, display.window(), nullptr);
+  Frame* second = new Frame({0, 0, 10, 10}, display.window(), nullptr);
+  headless::setTicks(3000);
+  editor->pumpIdle();
+  EXPECT_FALSE(first->firstPaintPending);
+  EXPECT_TRUE(second->firstPaintPending);
+  delete first;
+  delete second;
+}
+
+TEST_F(EditorFixture, KnobModeIsSharedByEveryEditorAndReadThroughAnyFrame) {
+  CountingEditor other(nullptr);
+  Frame frame({0, 0, 1, 1}, nullptr, &other);
+  EXPECT_EQ(editor->chooseKnobMode(2), 1);
+  EXPECT_EQ(frame.knobModeSetting(), 2);
+  EXPECT_EQ(other.chooseKnobMode(0), 1);
+  EXPECT_EQ(currentKnobMode, 0);
+}
+
+TEST_F(EditorFixture, WheelBeforeAttachIsNotUsed) { EXPECT_FALSE(editor->wheelMoved(1.0f)); }
+
+TEST_F(EditorFixture, BoundsPointerIsTheSameOnEveryCall) {
+  EditorRect* first = nullptr;
+  EditorRect* second = nullptr;
+  EXPECT_EQ(editor->reportBounds(&first), 1);
+  editor->reportBounds(&second);
+  EXPECT_EQ(first, &editor->bounds);
+  EXPECT_EQ(first, second);
+}
+
+TEST_F(EditorFixture, AttachRequestsARefreshAndAParameterChangeOnlyMarksOne) {
+  editor->parameterChanged(3, 0.5f);
+  EXPECT_EQ(editor->refreshPending, 1);
+  EXPECT_EQ(editor->refreshes, 0);
+  editor->idleTick();
+  int parent = 0;
+  EXPECT_EQ(editor->attachWindow(&parent), 0);
+  EXPECT_EQ(editor->parentWindow, &parent);
+  EXPECT_EQ(editor->refreshPending, 1);
+}
+
+TEST_F(EditorFixture, EditGesturesReachTheHostThroughTheFramesEditor) {
+  Frame frame({0, 0, 1, 1}, nullptr, editor);
+  frame.beginParameterEdit(4);
+  frame.endParameterEdit(4);
+  EXPECT_EQ(recorder.opcodes.size(), 2u);
+  Frame orphan({0, 0, 1, 1}, nullptr, nullptr);
+  orphan.beginParameterEdit(4);
+  EXPECT_EQ(recorder.opcodes.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,11 @@
+#include "TestParentWindow.h"
+
+#include "platform/headless/HeadlessDisplay.h"
+
+struct TestParentWindow::Backend {
+  headless::Display display;
+};
+
+TestParentWindow::TestParentWindow(int32_t width, int32_t height) : backend_(new Backend{{width, height}}) {}
+TestParentWindow::~TestParentWindow() = default;
+platform::NativeWindow TestParentWindow::handle() const { return backend_->display.window(); }

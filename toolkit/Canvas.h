@@ -1,0 +1,70 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "toolkit/Color.h"
+#include "toolkit/Geometry.h"
+
+class Frame;
+
+// One native device context for the length of one drawing or mouse operation: current pen, brush,
+// text colour and font, an offset added to every coordinate, and the live pointer state.
+class Canvas {
+ public:
+  Canvas(Frame* frame, platform::NativeContext context, platform::NativeWindow window);
+  virtual ~Canvas();
+  Canvas(const Canvas&) = delete;
+  Canvas& operator=(const Canvas&) = delete;
+
+  void movePenTo(Point p);
+  // The end point itself is not painted; it becomes the pen position.
+  void drawLineTo(Point p);
+  // The outline through all four corners, corners included.
+  void strokeRect(Rect r);
+  // The pixels inside the outline strokeRect draws for the same rectangle.
+  void fillInterior(Rect r);
+  void setPenStyle(int32_t style);
+  void setPenColor(Color c);
+  void setBrushColor(Color c);
+  void setTextColor(Color c);
+  void selectFont(int32_t id, int32_t size, int32_t style);
+  void drawTextLine(const char* text, Rect r, bool opaque, int32_t alignment);
+  int32_t mouseButtons();
+  // Relative to the window the canvas was made for; the offset does not apply.
+  void mousePosition(Point& out);
+
+  Point windowOrigin{0, 0};
+  Point offset{0, 0};
+  platform::NativeContext deviceContext;
+  // The window of a window canvas; an off-screen canvas keeps its bitmap apart (see OffscreenCanvas).
+  platform::NativeWindow surface;
+  Frame* frame;
+  int32_t fontSize = 0;
+  int32_t fontId = 0;
+  Color textColor = ColorWhite;
+  int32_t penWidth = 1;
+  Color penColor = ColorWhite;
+  Color brushColor = ColorBlack;
+  int32_t penStyle = 0;
+  platform::NativeBrush brush = nullptr;
+  platform::NativePen pen = nullptr;
+  platform::NativeFont font = nullptr;
+  platform::NativeBrush savedBrush = nullptr;
+  platform::NativePen savedPen = nullptr;
+  platform::NativeFont savedFont = nullptr;
+  int32_t nativePenStyle = platform::NativePenSolid;
+
+ protected:
+  // Applies the initial colours and pen style to a context the canvas has just been given.
+  void applyInitialState();
+
+ private:
+  Point moved(Point p) const { return {p.x + offset.x, p.y + offset.y}; }
+  Rect moved(Rect r) const {
+    r.offsetBy(offset.x, offset.y);
+    return r;
+  }
+  void rebuildPen();
+  template <typename Handle>
+  void replaceSelected(Handle& current, Handle made);
+};

@@ -1,0 +1,257 @@
+#include "toolkit/Frame.h"
+
+#include <cstdlib>
+
+#include "editor/GuiEditorBase.h"
+#include "plugin/ExtendedEffectBase.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/WindowCanvas.h"
+
+namespace {
+
+constexpr int32_t viewListStep = 10;
+
+ExtendedEffectBase* effectOf(GuiEditorBase* editor) {
+  return editor ? dynamic_cast<ExtendedEffectBase*>(editor->ownerEffect) : nullptr;
+}
+
+}  // namespace
+
+Frame::Frame(Rect bounds, platform::NativeWindow parent, GuiEditorBase* editor)
+    : View(bounds), editor(editor), parentWindow(parent) {
+  platform::initializeOle();
+  createChildWindow(parent);
+}
+
+Frame::~Frame() {
+  setPointer(PointerDefault);
+  setDropEnabled(false);
+  detachAllViews(true);
+  if (background) background->release();
+  platform::uninitializeOle();
+  if (window) platform::destroyFrameWindow(window);
+}
+
+bool Frame::createChildWindow(platform::NativeWindow parent) {
+  if (parent == nullptr) return false;
+  window = platform::createFrameWindow(parentWindow, bounds.width(), bounds.height(), &windowEvents_);
+  setDropEnabled(true);
+  return true;
+}
+
+// Registering the drop target belongs to drag and drop; until then the frame only remembers the wish.
+bool Frame::setDropEnabled(bool enabled) {
+  dropEnabled = enabled;
+  return true;
+}
+
+void Frame::paint(Canvas* canvas) {
+  firstPaintPending = false;
+  if (background) background->blit(canvas, {0, 0, background->width(), background->height()}, {0, 0});
+  for (int32_t i = 0; i < viewCount_; i++) views[i]->paint(canvas);
+  if (modalView_) modalView_->paint(canvas);
+}
+
+void Frame::paintArea(Canvas* canvas, Rect area) {
+  firstPaintPending = false;
+  if (background) background->blit(canvas, area, {area.left, area.top});
+  for (int32_t i = 0; i < viewCount_; i++) {
+    if (views[i]->overlaps(area)) views[i]->paintArea(canvas, area);
+  }
+  if (modalView_ && modalView_->overlaps(area)) modalView_->paint(canvas);
+}
+
+void Frame::refresh(Canvas* canvas) {
+  if (!windowAlive) return;
+  if (modalView_) {
+    modalView_->refresh(canvas);
+  } else if (needsRedraw()) {
+    paint(canvas);
+    markForRedraw(false);
+  } else {
+    for (int32_t i = 0; i < viewCount_; i++) views[i]->refresh(canvas);
+  }
+}
+
+bool Frame::anyRedrawPending() {
+  if (modalView_ || needsRedraw()) return true;
+  for (int32_t i = 0; i < viewCount_; i++) {
+    if (views[i]->needsRedraw()) return true;
+  }
+  return false;
+}
+
+void Frame::idleRefresh() {
+  if (window == nullptr || !windowAlive || firstPaintPending || !anyRedrawPending()) return;
+  WindowCanvas canvas(this, window);
+  refresh(canvas.get());
+}
+
+void Frame::repaint(View* view) {
+  if (window == nullptr) return;
+  WindowCanvas canvas(this, window);
+  if (view && holdsView(view)) {
+    view->paint(canvas.get());
+  } else {
+    paint(canvas.get());
+  }
+}
+
+// focusView still names the view while it hears focusLost; the text field relies on that.
+void Frame::loseFocus() {
+  if (focusView_ == nullptr) return;
+  focusView_->focusLost(nullptr);
+  focusView_ = nullptr;
+}
+
+View* Frame::topmostEnabledViewAt(Point where) {
+  for (int32_t i = viewCount_ - 1; i >= 0; i--) {
+    if (views[i]->isMouseEnabled() && views[i]->containsPoint(where)) return views[i];
+  }
+  return nullptr;
+}
+
+void Frame::onMouseDown(Canvas* canvas, Point where) {
+  loseFocus();
+  if (modalView_) {
+    if (modalView_->containsPoint(where)) modalView_->onMouseDown(canvas, where);
+    return;
+  }
+  if (View* hit = topmostEnabledViewAt(where)) hit->onMouseDown(canvas, where);
+}
+
+bool Frame::onWheelTurn(Canvas* canvas, Point, float distance) {
+  View* view = viewUnderMouse();
+  if (view == nullptr) return false;
+  Point where{0, 0};
+  mousePosition(where);
+  if (canvas) return view->onWheelTurn(canvas, where, distance);
+  WindowCanvas temporary(this, window);
+  return view->onWheelTurn(temporary.get(), where, distance);
+}
+
+bool Frame::onDropItems(void** items, int32_t count, int32_t kind, Point where) {
+  if (modalView_ || focusView_) return false;
+  for (int32_t i = viewCount_ - 1; i >= 0; i--) {
+    View* view = views[i];
+    if (view->isMouseEnabled() && view->bounds.contains(where) && view->onDropItems(items, count, kind, where)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+GuiEditorBase* Frame::ownerEditor() { return editor; }
+
+bool Frame::appendView(View* view) {
+  if (viewCount_ == viewCapacity) {
+    void* grown = std::realloc(views, sizeof(View*) * static_cast<size_t>(viewCapacity + viewListStep));
+    if (grown == nullptr) return false;
+    views = static_cast<View**>(grown);
+    viewCapacity += viewListStep;
+  }
+  views[viewCount_++] = view;
+  view->setOwnerFrame(this);
+  view->attachedTo(this);
+  return true;
+}
+
+bool Frame::detachView(View* view, bool andRelease) {
+  for (int32_t i = 0; i < viewCount_; i++) {
+    if (views[i] != view) continue;
+    view->detachedFrom(this);
+    if (andRelease) view->release();
+    for (int32_t j = i + 1; j < viewCount_; j++) views[j - 1] = views[j];
+    viewCount_--;
+    break;
+  }
+  return true;
+}
+
+bool Frame::detachAllViews(bool andRelease) {
+  loseFocus();
+  if (views == nullptr) return true;
+  for (int32_t i = 0; i < viewCount_; i++) {
+    views[i]->detachedFrom(this);
+    if (andRelease) views[i]->release();
+  }
+  std::free(views);
+  views = nullptr;
+  viewCount_ = 0;
+  viewCapacity = 0;
+  return true;
+}
+
+bool Frame::holdsView(View* view) {
+  for (int32_t i = 0; i < viewCount_; i++) {
+    if (views[i] == view) return true;
+  }
+  return false;
+}
+
+int32_t Frame::viewCount() { return viewCount_; }
+
+View* Frame::viewAt(int32_t index) { return index >= 0 && index < viewCount_ ? views[index] : nullptr; }
+
+void Frame::pumpIdle() {
+  if (editor) editor->pumpIdle();
+}
+
+uint32_t Frame::tickCount() { return editor ? editor->currentTicks() : 0; }
+
+int32_t Frame::knobModeSetting() { return currentKnobMode; }
+
+void Frame::setBackgroundBitmap(Bitmap* bitmap) {
+  if (bitmap) bitmap->retain();
+  if (background) background->release();
+  background = bitmap;
+}
+
+int32_t Frame::assignModalView(View* view) {
+  if (view && modalView_) return 0;
+  if (modalView_) modalView_->detachedFrom(this);
+  modalView_ = view;
+  if (view) view->attachedTo(this);
+  return 1;
+}
+
+void Frame::moveFocusTo(View* view) {
+  View* previous = focusView_;
+  focusView_ = view;
+  if (previous) previous->focusLost(nullptr);
+}
+
+void Frame::beginParameterEdit(int32_t index) {
+  if (ExtendedEffectBase* effect = effectOf(editor)) effect->hostBeginEdit(index);
+}
+
+void Frame::endParameterEdit(int32_t index) {
+  if (ExtendedEffectBase* effect = effectOf(editor)) effect->hostEndEdit(index);
+}
+
+View* Frame::viewUnderMouse() {
+  Point where{0, 0};
+  mousePosition(where);
+  for (int32_t i = viewCount_ - 1; i >= 0; i--) {
+    if (views[i]->bounds.contains(where)) return views[i];
+  }
+  return nullptr;
+}
+
+bool Frame::mousePosition(Point& out) {
+  out = platform::cursorPosition();
+  if (window) {
+    Rect onScreen = platform::windowScreenRect(window);
+    out.offsetBy(-onScreen.left, -onScreen.top);
+  }
+  return true;
+}
+
+void Frame::setPointer(int32_t kind) {
+  if (defaultPointer == nullptr) defaultPointer = platform::currentCursor();
+  if (kind == PointerDefault) {
+    platform::showCursor(defaultPointer);
+  } else if (kind >= PointerBusy && kind <= PointerResizeNWSE) {
+    platform::showCursor(platform::systemCursor(kind));
+  }
+}

@@ -1,0 +1,87 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Platform.h"
+#include "toolkit/FrameWindow.h"
+#include "toolkit/View.h"
+
+class Bitmap;
+
+enum PointerKind : int32_t {
+  PointerDefault = 0,
+  PointerBusy = 1,
+  PointerResizeWE = 2,
+  PointerResizeNS = 3,
+  PointerMove = 4,
+  PointerResizeNESW = 5,
+  PointerResizeNWSE = 6,
+};
+
+// The root of the editor's interface: a view covering the editor that owns the native child
+// window, the background bitmap and a flat list of views drawn in order over it. It dispatches
+// presses, wheel turns and drops, keeps the modal and focus views, refreshes dirty views on idle
+// and gives views the editor's services.
+class Frame : public View {
+ public:
+  Frame(Rect bounds, platform::NativeWindow parent, GuiEditorBase* editor);
+  ~Frame() override;
+
+  void paint(Canvas* canvas) override;
+  void paintArea(Canvas* canvas, Rect area) override;
+  void onMouseDown(Canvas* canvas, Point where) override;
+  void refresh(Canvas* canvas) override;
+  bool onDropItems(void** items, int32_t count, int32_t kind, Point where) override;
+  // The point passed in is ignored: the view under the pointer gets the pointer's own position.
+  bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
+  GuiEditorBase* ownerEditor() override;
+
+  // Takes over the creator's reference; false, and nothing changed, when the list cannot grow.
+  virtual bool appendView(View* view);
+  virtual bool detachView(View* view, bool andRelease);
+  virtual bool detachAllViews(bool andRelease);
+  virtual bool holdsView(View* view);
+  virtual int32_t viewCount();
+  virtual View* viewAt(int32_t index);
+
+  bool createChildWindow(platform::NativeWindow parent);
+  bool setDropEnabled(bool enabled);
+  // Paints `view` at once, or the whole frame when it is none or not in the list.
+  void repaint(View* view);
+  bool anyRedrawPending();
+  void idleRefresh();
+  void pumpIdle();
+  uint32_t tickCount();
+  int32_t knobModeSetting();
+  void setBackgroundBitmap(Bitmap* bitmap);
+  // 1 when done; 0 when another modal view is already set.
+  int32_t assignModalView(View* view);
+  View* modalView() { return modalView_; }
+  View* focusView() { return focusView_; }
+  // focusView names the new view already while the previous one hears focusLost.
+  void moveFocusTo(View* view);
+  void beginParameterEdit(int32_t index);
+  void endParameterEdit(int32_t index);
+  View* viewUnderMouse();
+  bool mousePosition(Point& out);
+  void setPointer(int32_t kind);
+
+  GuiEditorBase* editor;
+  platform::NativeWindow parentWindow;
+  Bitmap* background = nullptr;
+  int32_t viewCapacity = 0;
+  View** views = nullptr;
+  bool firstPaintPending = true;
+  bool windowAlive = true;
+  bool dropEnabled = false;
+  platform::NativeWindow window = nullptr;
+  platform::NativeCursor defaultPointer = nullptr;
+
+ private:
+  void loseFocus();
+  View* topmostEnabledViewAt(Point where);
+
+  int32_t viewCount_ = 0;
+  View* modalView_ = nullptr;
+  View* focusView_ = nullptr;
+  FrameWindow windowEvents_{this};
+};

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/Platform.h"
+
+class Frame;
+
+// Turns what happens to the frame's native window into frame calls: paints, button presses and
+// the window's destruction. The only door through which window messages enter the toolkit.
+class FrameWindow final : public platform::WindowEvents {
+ public:
+  explicit FrameWindow(Frame* frame) : frame_(frame) {}
+
+  void paintRequested(platform::NativeContext context, const Rect& area) override;
+  void buttonPressed(Point where) override;
+  void windowDestroyed() override;
+
+ private:
+  Frame* frame_;
+};

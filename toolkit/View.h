@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/Geometry.h"
+
+class Canvas;
+class Frame;
+class GuiEditorBase;
+
+// The base of every visual element: a rectangle in frame coordinates, a redraw flag, behaviour
+// flags and a reference count. The virtual operations keep this order; derived classes append.
+class View {
+ public:
+  explicit View(Rect bounds);
+  virtual ~View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  virtual void paint(Canvas* canvas);
+  virtual void paintArea(Canvas* canvas, Rect area);
+  virtual bool overlaps(Rect area);
+  virtual void onMouseDown(Canvas* canvas, Point where);
+  virtual void refresh(Canvas* canvas);
+  virtual void receiveNotice(View* sender, const char* message);
+  virtual bool onDropItems(void** items, int32_t count, int32_t kind, Point where);
+  virtual bool onWheelTurn(Canvas* canvas, Point where, float distance);
+  virtual void focusLost(Canvas* canvas);
+  virtual void focusGained(Canvas* canvas);
+  virtual bool needsRedraw();
+  virtual void markForRedraw(bool redraw);
+  virtual void enableMouse(bool enabled);
+  virtual bool isMouseEnabled();
+  virtual void setMouseArea(Rect area);
+  virtual Rect getMouseArea(Rect& out);
+  virtual bool containsPoint(Point p);
+  virtual void setTransparent(bool on);
+  virtual bool isTransparent();
+  virtual void setBounds(Rect r);
+  virtual void setOwnerFrame(Frame* frame);
+  virtual void setContainer(View* view);
+  virtual GuiEditorBase* ownerEditor();
+  virtual bool detachedFrom(View* container);
+  virtual bool attachedTo(View* container);
+  // Destroys the view when the count reaches 0; a count already at 0 or below is left alone.
+  virtual void release();
+  virtual void retain();
+  virtual int32_t retainCount();
+
+  int32_t refCount = 1;
+  Rect bounds;
+  Rect mouseArea;
+  Frame* ownerFrame = nullptr;
+  View* container = nullptr;
+  bool dirty = false;
+  bool mouseEnabled = true;
+  bool transparent = false;
+};
