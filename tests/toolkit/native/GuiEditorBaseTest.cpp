@@ -150,6 +150,23 @@ TEST_F(EditorFixture, KnobModeIsSharedByEveryEditorAndReadThroughAnyFrame) {
 
 TEST_F(EditorFixture, WheelBeforeAttachIsNotUsed) { EXPECT_FALSE(editor->wheelMoved(1.0f)); }
 
+TEST_F(EditorFixture, WithAFrameTheWheelAndDrawNowReachIt) {
+  headless::Display display(50, 50);
+  editor->frame = new Frame({0, 0, 20, 20}, display.window(), editor);
+  struct Wheeled : View {
+    using View::View;
+    bool onWheelTurn(Canvas*, Point, float distance) override { return distance > 0; }
+  };
+  editor->frame->appendView(new Wheeled({0, 0, 20, 20}));
+  headless::placePointer({5, 5});
+  EXPECT_TRUE(editor->wheelMoved(1.0f));
+  EXPECT_FALSE(editor->wheelMoved(-1.0f));
+  editor->drawNow(nullptr);
+  EXPECT_FALSE(editor->frame->firstPaintPending);
+  delete editor->frame;
+  editor->frame = nullptr;
+}
+
 TEST_F(EditorFixture, BoundsPointerIsTheSameOnEveryCall) {
   EditorRect* first = nullptr;
   EditorRect* second = nullptr;

@@ -40,6 +40,36 @@ TEST(HeadlessFrameWindow, TheFirstPaintShowsTheBackgroundOnTheDisplay) {
   EXPECT_EQ(display.pixel(7, 0), 0u) << "outside the background nothing is drawn";
 }
 
+// Paints its bounds black, the way an opaque control covers the background.
+class BlackView : public View {
+ public:
+  explicit BlackView(Rect bounds) : View(bounds) {}
+  void paint(Canvas* canvas) override {
+    canvas->setBrushColor(ColorBlack);
+    canvas->fillInterior({bounds.left - 1, bounds.top - 1, bounds.right, bounds.bottom});
+  }
+};
+
+TEST(HeadlessFrameWindow, APartialPaintRestoresExactlyThatPartOfTheBackground) {
+  headless::Display display(100, 80);
+  Frame frame({0, 0, 40, 30}, display.window(), nullptr);
+  Bitmap* background = new Bitmap(testbitmaps::patternId);
+  frame.setBackgroundBitmap(background);
+  background->release();
+  auto* cover = new BlackView({0, 0, 6, 4});
+  frame.appendView(cover);
+  display.paintAll();
+  frame.detachView(cover, true);
+  display.invalidate({2, 1, 4, 3});
+  display.paintAll();
+  for (int32_t y = 0; y < 4; y++) {
+    for (int32_t x = 0; x < 6; x++) {
+      bool restored = x >= 2 && x < 4 && y >= 1 && y < 3;
+      EXPECT_EQ(display.pixel(x, y), restored ? testbitmaps::pattern(x, y).nativeValue() : 0u) << x << "," << y;
+    }
+  }
+}
+
 TEST(HeadlessFrameWindow, APressReachesTheViewOnceInWindowCoordinates) {
   headless::Display display(100, 80);
   Log log;
