@@ -43,7 +43,7 @@ bool deliverPaint(WindowTag* child) {
 
 Display::Display(int32_t width, int32_t height, Point screenOrigin) : state_(new DisplayState) {
   state_->screen = {width, height, screenOrigin, std::vector<uint32_t>(static_cast<size_t>(width * height)), {}};
-  state_->root = {&state_->screen, nullptr, {0, 0, width, height}, "", nullptr, platform::emptyRect(), true};
+  state_->root = {&state_->screen, {0, 0, width, height}, "", nullptr, platform::emptyRect(), true};
   openDisplays().push_back(&state_->screen);
 }
 
@@ -112,7 +112,7 @@ namespace platform {
 NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t height, WindowEvents* events) {
   if (parent == nullptr) return nullptr;
   Rect rect{parent->rect.left, parent->rect.top, parent->rect.left + width, parent->rect.top + height};
-  auto* window = new WindowTag{parent->display, parent, rect, "Window", events, {0, 0, width, height}, true};
+  auto* window = new WindowTag{parent->display, rect, "Window", events, {0, 0, width, height}, true};
   parent->display->children.push_back(window);
   countNativeObjectMade();
   return window;

@@ -34,7 +34,6 @@ struct FontTag {
 struct DisplayWindow;
 struct WindowTag {
   DisplayWindow* display;  // the display the window's pixels live on
-  WindowTag* parent;       // none for the display's own window
   Rect rect;               // on the display
   std::string title;
   WindowEvents* events;
