@@ -103,14 +103,16 @@ BENCHMARK(BM_FilterFloor)->Arg(32)->Arg(256)->Arg(4096);
 // The console table, plus the ns per frame of every run kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
       auto frames = run.counters.find("frames");
       auto perFrame = run.counters.find("s/frame");
-      if (run.run_type != Run::RT_Iteration || frames == run.counters.end() || perFrame == run.counters.end())
-        continue;
-      // The fastest of repeated runs: what the code costs when the machine leaves it alone.
+      bool measured = run.run_type == Run::RT_Iteration || run.aggregate_name == "median";
+      if (!measured || frames == run.counters.end() || perFrame == run.counters.end()) continue;
+      // The fastest of repeated runs (or their median): what the code costs on a quiet machine.
       double ns = perFrame->second.value * 1e9;
       double& best = nsPerFrame[run.run_name.function_name][static_cast<int>(frames->second.value)];
       if (best == 0.0 || ns < best) best = ns;
