@@ -72,8 +72,9 @@ void PluginEffect::writeProgramName(char* text) { writeHostText(text, programNam
 
 bool PluginEffect::writeProgramNameAt(int32_t, int32_t index, char* text) {
   if (index < 0 || index >= programCount || text == nullptr) return false;
+  // Hosts list untouched programs apart by their number.
   if (strcmp(programNames[index], "Init") == 0) {
-    snprintf(text, hostTextCapacity, "%s %d", programNames[index], index + 1);
+    writeHostInt(text, index + 1, "Init %lld");
   } else {
     writeHostText(text, programNames[index]);
   }
