@@ -84,15 +84,15 @@ Ramp parseRamp(const std::string& text) {
   return {name, parseUnitValue(range.substr(0, colon), what), parseUnitValue(range.substr(colon + 1), what)};
 }
 
-struct OptionSpec {
+struct OptionRule {
   const char* name;
   bool takesValue;
   unsigned commands;
   std::function<void(Options&, const std::string&)> apply;
 };
 
-const std::vector<OptionSpec>& optionSpecs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRule>& optionRules() {
+  static const std::vector<OptionRule> rules = {
       {"--module", true, ForAll, [](Options& o, const std::string& v) { o.modulePath = v; }},
       {"--program", true, ForRender, [](Options& o, const std::string& v) { o.program = v; }},
       {"--set", true, ForRender,
@@ -128,12 +128,12 @@ const std::vector<OptionSpec>& optionSpecs() {
          o.seed = static_cast<uint32_t>(parseWholeNumber(v, "--seed", 0, std::numeric_limits<uint32_t>::max()));
        }},
   };
-  return specs;
+  return rules;
 }
 
-const OptionSpec& findOption(const std::string& name) {
-  for (const OptionSpec& spec : optionSpecs()) {
-    if (name == spec.name) return spec;
+const OptionRule& findOption(const std::string& name) {
+  for (const OptionRule& rule : optionRules()) {
+    if (name == rule.name) return rule;
   }
   throw UsageError("unknown option " + name + " (see qpxhost --help)");
 }
@@ -147,7 +147,7 @@ Command parseCommand(const std::string& word) {
 }
 
 struct PendingOption {
-  const OptionSpec* spec;
+  const OptionRule* rule;
   std::string value;
 };
 
@@ -172,9 +172,9 @@ Options parseArguments(int argc, const char* const* argv) {
       words.push_back(word);
       continue;
     }
-    const OptionSpec& spec = findOption(word);
-    if (spec.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
-    pending.push_back({&spec, spec.takesValue ? argv[++i] : ""});
+    const OptionRule& rule = findOption(word);
+    if (rule.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
+    pending.push_back({&rule, rule.takesValue ? argv[++i] : ""});
   }
   if (words.empty()) throw UsageError("no command given (see qpxhost --help)");
 
@@ -183,10 +183,10 @@ Options parseArguments(int argc, const char* const* argv) {
   if (options.command == Command::Help) return options;
   checkCommandWords(options, words);
   for (const PendingOption& option : pending) {
-    if ((option.spec->commands & maskOf(options.command)) == 0) {
-      throw UsageError(std::string(option.spec->name) + " does not apply to " + words[0]);
+    if ((option.rule->commands & maskOf(options.command)) == 0) {
+      throw UsageError(std::string(option.rule->name) + " does not apply to " + words[0]);
     }
-    option.spec->apply(options, option.value);
+    option.rule->apply(options, option.value);
   }
   if (options.startBeat && !options.bpm) throw UsageError("--start-beat needs --bpm");
   return options;
