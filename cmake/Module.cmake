@@ -3,6 +3,7 @@
 function(add_dravenhol_module name)
   add_library(${name} MODULE ${CMAKE_SOURCE_DIR}/plugin/ModuleEntry.cpp ${ARGN})
   target_link_libraries(${name} PRIVATE dravenhol_core dravenhol_module_load)
+  target_sources(${name} PRIVATE $<TARGET_OBJECTS:dravenhol_module_bitmaps>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   if(WIN32)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/plugin/Dravenhol.def)

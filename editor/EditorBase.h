@@ -1,17 +1,10 @@
 #pragma once
 #include <cstdint>
 
+#include "plugin/EditorRect.h"
 #include "plugin/KeyStroke.h"
 
 class EffectBase;
-
-// The rectangle the host gives the editor's window.
-struct EditorRect {
-  int16_t top;
-  int16_t left;
-  int16_t bottom;
-  int16_t right;
-};
 
 // The editor as the effect and the dispatcher see it; every operation has a harmless default.
 class EditorBase {

@@ -1,7 +1,7 @@
 #include "editor/GuiEditorBase.h"
 
 #include "platform/Platform.h"
-#include "plugin/EffectBase.h"
+#include "plugin/ExtendedEffectBase.h"
 #include "toolkit/Frame.h"
 
 int32_t currentKnobMode = 0;
@@ -16,13 +16,13 @@ constexpr uint32_t idleWorkPeriodMillis = 100;
 
 }  // namespace
 
-GuiEditorBase::GuiEditorBase(EffectBase* effect) : EditorBase(effect) {
+GuiEditorBase::GuiEditorBase(ExtendedEffectBase* effect) : EditorBase(effect), gestureEffect_(effect) {
   parentWindow = nullptr;
   nextIdleTicks = currentTicks();
-  platform::initializeOle();
+  platform::initializeOle(nullptr);
 }
 
-GuiEditorBase::~GuiEditorBase() { platform::uninitializeOle(); }
+GuiEditorBase::~GuiEditorBase() { platform::uninitializeOle(nullptr); }
 
 int32_t GuiEditorBase::reportBounds(EditorRect** rect) {
   if (rect) *rect = &bounds;
@@ -66,13 +66,28 @@ void GuiEditorBase::pumpIdle() {
     if (now < nextIdleTicks - idleWorkWindowMillis) return;
   }
   idleTick();
-  platform::dispatchOnePendingPaint();
+  platform::dispatchOnePendingPaint(systemWindow());
   nextIdleTicks = now + idleWorkPeriodMillis;
   inHostIdle = true;
   if (ownerEffect) ownerEffect->requestHostIdle();
   inHostIdle = false;
 }
 
-void GuiEditorBase::sleepMillis(uint32_t millis) { platform::sleepMillis(millis); }
+void GuiEditorBase::sleepMillis(uint32_t millis) { platform::sleepMillis(systemWindow(), millis); }
 
-uint32_t GuiEditorBase::currentTicks() { return platform::tickCount(); }
+uint32_t GuiEditorBase::currentTicks() { return platform::tickCount(systemWindow()); }
+
+platform::NativeWindow GuiEditorBase::systemWindow() const {
+  if (frame && frame->window) return frame->window;
+  return static_cast<platform::NativeWindow>(parentWindow);
+}
+
+int32_t GuiEditorBase::knobMode() { return currentKnobMode; }
+
+void GuiEditorBase::beginParameterEdit(int32_t index) {
+  if (gestureEffect_) gestureEffect_->hostBeginEdit(index);
+}
+
+void GuiEditorBase::endParameterEdit(int32_t index) {
+  if (gestureEffect_) gestureEffect_->hostEndEdit(index);
+}

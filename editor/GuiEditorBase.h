@@ -2,7 +2,10 @@
 #include <cstdint>
 
 #include "editor/EditorBase.h"
+#include "platform/Platform.h"
+#include "toolkit/FrameOwner.h"
 
+class ExtendedEffectBase;
 class Frame;
 
 // The knob mode the host chose last, shared by every editor in the process.
@@ -10,9 +13,9 @@ extern int32_t currentKnobMode;
 
 // An editor that owns a toolkit frame while attached, reports a fixed rectangle, and offers the
 // idle pump that controls call while they follow the mouse, so the host keeps running.
-class GuiEditorBase : public EditorBase {
+class GuiEditorBase : public EditorBase, public FrameOwner {
  public:
-  explicit GuiEditorBase(EffectBase* effect);
+  explicit GuiEditorBase(ExtendedEffectBase* effect);
   ~GuiEditorBase() override;
 
   int32_t reportBounds(EditorRect** rect) override;
@@ -24,14 +27,23 @@ class GuiEditorBase : public EditorBase {
   virtual void parameterChanged(int32_t index, float value);
   virtual void drawNow(EditorRect* rect);
   // At most about every 50 ms: editor idle, one pending paint, the host's idle. Early calls sleep 4 ms.
-  virtual void pumpIdle();
+  void pumpIdle() override;
 
   void sleepMillis(uint32_t millis);
-  uint32_t currentTicks();
+  uint32_t currentTicks() override;
 
   // Set by the derived editor's constructor.
   EditorRect bounds{};
   Frame* frame = nullptr;
   uint32_t nextIdleTicks = 0;
   bool inHostIdle = false;
+
+ private:
+  int32_t knobMode() override;
+  void beginParameterEdit(int32_t index) override;
+  void endParameterEdit(int32_t index) override;
+  // The window whose system answers for the clock, the sleep and the paint queue.
+  platform::NativeWindow systemWindow() const;
+
+  ExtendedEffectBase* gestureEffect_;
 };

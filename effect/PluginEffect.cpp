@@ -3,8 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
-#include "editor/EditorBase.h"
+#include "editor/PluginEditor.h"
 #include "effect/NoteTable.h"
 #include "plugin/HostText.h"
 
@@ -50,10 +51,14 @@ PluginEffect::PluginEffect(HostCallback callback) : ExtendedEffectBase(callback,
   setEffectId(fourCharCode("Drv3"));
   setFlagMonoCapable(true);
   setFlagOverwriting(true);
+  editor = new (std::nothrow) PluginEditor(this);
 }
+
+EffectBase* createEffectInstance(HostCallback callback) { return new (std::nothrow) PluginEffect(callback); }
 
 void PluginEffect::setParamValue(int32_t index, float value) {
   if (isValidParam(index)) currentParams()[index] = clampToUnit(value);
+  if (editor) editor->parameterChanged(index, value);
 }
 
 float PluginEffect::paramValue(int32_t index) { return isValidParam(index) ? currentParams()[index] : 0.0f; }

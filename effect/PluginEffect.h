@@ -3,6 +3,9 @@
 
 #include "effect/Parameters.h"
 #include "plugin/ExtendedEffectBase.h"
+#include "plugin/ModuleEntry.h"
+
+class PluginEditor;
 
 // The swept filter and comb effect: nine parameters, nine programs, stereo in and out.
 class PluginEffect : public ExtendedEffectBase {
@@ -32,6 +35,8 @@ class PluginEffect : public ExtendedEffectBase {
   static constexpr int32_t longestProgramName = 64;
   static constexpr int32_t delayLength = 2048;
 
+  // Also the base's editorObject, which owns it; kept with its own type for the parameter changes.
+  PluginEditor* editor = nullptr;
   float programParams[factoryProgramCount][ParamCount];
   char programNames[factoryProgramCount][programNameCapacity];
 

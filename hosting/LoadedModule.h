@@ -28,4 +28,4 @@ class LoadedModule {
 std::string pathBesideExecutable(const std::string& fileName);
 
 // The module's file name on this platform.
-extern const char* const moduleFileName;
+extern const std::string moduleFileName;

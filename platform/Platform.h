@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/Geometry.h"
+#include "platform/Geometry.h"
 
 // Everything the toolkit asks of a windowing and drawing system. Each backend folder (win32,
 // headless) implements all of it; nothing else in the project talks to a windowing system.
@@ -108,20 +108,28 @@ NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t heigh
 void destroyFrameWindow(NativeWindow window);
 Rect windowScreenRect(NativeWindow window);
 
-// Live pointer and key state, as ButtonLeft | ButtonMiddle | ButtonRight | KeyShift | KeyControl | KeyAlt.
-int32_t mouseButtons();
-Point cursorPosition();
-NativeCursor currentCursor();
-// The system pointer of a frame pointer kind 1 to 6.
-NativeCursor systemCursor(int32_t kind);
-void showCursor(NativeCursor cursor);
+// The services below belong to the windowing system that shows `window` (any window of the editor,
+// or the host's parent window); a backend with one system for the whole process may ignore it.
 
-uint32_t tickCount();
-void sleepMillis(uint32_t millis);
+// Live pointer and key state, as ButtonLeft | ButtonMiddle | ButtonRight | KeyShift | KeyControl | KeyAlt.
+int32_t mouseButtons(NativeWindow window);
+// In screen pixels.
+Point cursorPosition(NativeWindow window);
+NativeCursor currentCursor(NativeWindow window);
+// The system pointer of a frame pointer kind 1 to 6.
+NativeCursor systemCursor(NativeWindow window, int32_t kind);
+void showCursor(NativeWindow window, NativeCursor cursor);
+
+// The pointer relative to the top-left corner of `window`, the one place that turns screen pixels
+// into window pixels.
+Point pointerInWindow(NativeWindow window);
+
+uint32_t tickCount(NativeWindow window);
+void sleepMillis(NativeWindow window, uint32_t millis);
 // Removes at most one pending paint message of the calling thread and delivers it.
-void dispatchOnePendingPaint();
-void initializeOle();
-void uninitializeOle();
+void dispatchOnePendingPaint(NativeWindow window);
+void initializeOle(NativeWindow window);
+void uninitializeOle(NativeWindow window);
 
 // Pens, brushes, fonts, bitmaps, contexts and windows made through this interface and not yet freed.
 int32_t liveNativeObjects();

@@ -1,11 +1,10 @@
 // The module's only export. Its C name is `main`, which C++ reserves for programs, so the function
 // carries another name in the source and the exported symbol is set by hand (with the platform's
 // underscore prefix, where there is one).
-#include <new>
+#include "plugin/ModuleEntry.h"
 
-#include "effect/PluginEffect.h"
+#include "plugin/EffectBase.h"
 #include "plugin/EffectRecord.h"
-#include "plugin/HostCallback.h"
 
 #define DRAVENHOL_STRINGIFY_INNER(x) #x
 #define DRAVENHOL_STRINGIFY(x) DRAVENHOL_STRINGIFY_INNER(x)
@@ -15,6 +14,6 @@ extern "C" EffectRecord* createEffectRecord(HostCallback callback)
 
 extern "C" EffectRecord* createEffectRecord(HostCallback callback) {
   if (callback == nullptr || callback(nullptr, HOST_VERSION, 0, 0, nullptr, 0.0f) == 0) return nullptr;
-  PluginEffect* effect = new (std::nothrow) PluginEffect(callback);
+  EffectBase* effect = createEffectInstance(callback);
   return effect ? &effect->record : nullptr;
 }

@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
-#include "toolkit/Color.h"
-#include "toolkit/Geometry.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
 
 class Canvas;
 

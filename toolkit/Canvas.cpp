@@ -1,6 +1,7 @@
 #include "toolkit/Canvas.h"
 
-#include "toolkit/Fonts.h"
+#include "platform/Fonts.h"
+#include "toolkit/Frame.h"
 
 using namespace platform;
 
@@ -12,8 +13,8 @@ Canvas::Canvas(Frame* frame, NativeContext context, NativeWindow window)
     savedFont = currentFont(context);
     setTransparentBackground(context, true);
   }
-  if (window != nullptr) {
-    Rect onScreen = windowScreenRect(window);
+  if (NativeWindow shown = pointerWindow()) {
+    Rect onScreen = windowScreenRect(shown);
     windowOrigin = {onScreen.left, onScreen.top};
   }
   if (context != nullptr) applyInitialState();
@@ -127,9 +128,12 @@ void Canvas::drawTextLine(const char* text, Rect r, bool opaque, int32_t alignme
   setTransparentBackground(deviceContext, true);
 }
 
-int32_t Canvas::mouseButtons() { return platform::mouseButtons(); }
-
-void Canvas::mousePosition(Point& out) {
-  Point p = cursorPosition();
-  out = {p.x - windowOrigin.x, p.y - windowOrigin.y};
+// An off-screen canvas has no window of its own; it answers for its frame's.
+platform::NativeWindow Canvas::pointerWindow() const {
+  if (surface) return surface;
+  return frame ? frame->window : nullptr;
 }
+
+int32_t Canvas::mouseButtons() { return platform::mouseButtons(pointerWindow()); }
+
+void Canvas::mousePosition(Point& out) { out = pointerInWindow(pointerWindow()); }

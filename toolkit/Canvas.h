@@ -2,8 +2,8 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
-#include "toolkit/Color.h"
-#include "toolkit/Geometry.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
 
 class Frame;
 
@@ -30,7 +30,8 @@ class Canvas {
   void selectFont(int32_t id, int32_t size, int32_t style);
   void drawTextLine(const char* text, Rect r, bool opaque, int32_t alignment);
   int32_t mouseButtons();
-  // Relative to the window the canvas was made for; the offset does not apply.
+  // Relative to the window the canvas was made for (an off-screen canvas: its frame's window); the
+  // offset does not apply.
   void mousePosition(Point& out);
 
   Point windowOrigin{0, 0};
@@ -59,6 +60,7 @@ class Canvas {
   void applyInitialState();
 
  private:
+  platform::NativeWindow pointerWindow() const;
   Point moved(Point p) const { return {p.x + offset.x, p.y + offset.y}; }
   Rect moved(Rect r) const {
     r.offsetBy(offset.x, offset.y);

@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "editor/GuiEditorBase.h"
-#include "plugin/ExtendedEffectBase.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/WindowCanvas.h"
 
@@ -11,15 +9,11 @@ namespace {
 
 constexpr int32_t viewListStep = 10;
 
-ExtendedEffectBase* effectOf(GuiEditorBase* editor) {
-  return editor ? dynamic_cast<ExtendedEffectBase*>(editor->ownerEffect) : nullptr;
-}
-
 }  // namespace
 
-Frame::Frame(Rect bounds, platform::NativeWindow parent, GuiEditorBase* editor)
+Frame::Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor)
     : View(bounds), editor(editor), parentWindow(parent) {
-  platform::initializeOle();
+  platform::initializeOle(parent);
   createChildWindow(parent);
 }
 
@@ -28,13 +22,13 @@ Frame::~Frame() {
   setDropEnabled(false);
   detachAllViews(true);
   if (background) background->release();
-  platform::uninitializeOle();
+  platform::uninitializeOle(window ? window : parentWindow);
   if (window) platform::destroyFrameWindow(window);
 }
 
 bool Frame::createChildWindow(platform::NativeWindow parent) {
   if (parent == nullptr) return false;
-  window = platform::createFrameWindow(parentWindow, bounds.width(), bounds.height(), &windowEvents_);
+  window = platform::createFrameWindow(parent, bounds.width(), bounds.height(), &windowEvents_);
   setDropEnabled(true);
   return true;
 }
@@ -141,7 +135,7 @@ bool Frame::onDropItems(void** items, int32_t count, int32_t kind, Point where) 
   return false;
 }
 
-GuiEditorBase* Frame::ownerEditor() { return editor; }
+FrameOwner* Frame::ownerEditor() { return editor; }
 
 bool Frame::appendView(View* view) {
   if (viewCount_ == viewCapacity) {
@@ -199,7 +193,7 @@ void Frame::pumpIdle() {
 
 uint32_t Frame::tickCount() { return editor ? editor->currentTicks() : 0; }
 
-int32_t Frame::knobModeSetting() { return currentKnobMode; }
+int32_t Frame::knobModeSetting() { return editor ? editor->knobMode() : 0; }
 
 void Frame::setBackgroundBitmap(Bitmap* bitmap) {
   if (bitmap) bitmap->retain();
@@ -222,11 +216,11 @@ void Frame::moveFocusTo(View* view) {
 }
 
 void Frame::beginParameterEdit(int32_t index) {
-  if (ExtendedEffectBase* effect = effectOf(editor)) effect->hostBeginEdit(index);
+  if (editor) editor->beginParameterEdit(index);
 }
 
 void Frame::endParameterEdit(int32_t index) {
-  if (ExtendedEffectBase* effect = effectOf(editor)) effect->hostEndEdit(index);
+  if (editor) editor->endParameterEdit(index);
 }
 
 View* Frame::viewUnderMouse() {
@@ -239,19 +233,15 @@ View* Frame::viewUnderMouse() {
 }
 
 bool Frame::mousePosition(Point& out) {
-  out = platform::cursorPosition();
-  if (window) {
-    Rect onScreen = platform::windowScreenRect(window);
-    out.offsetBy(-onScreen.left, -onScreen.top);
-  }
+  out = platform::pointerInWindow(window);
   return true;
 }
 
 void Frame::setPointer(int32_t kind) {
-  if (defaultPointer == nullptr) defaultPointer = platform::currentCursor();
+  if (defaultPointer == nullptr) defaultPointer = platform::currentCursor(window);
   if (kind == PointerDefault) {
-    platform::showCursor(defaultPointer);
+    platform::showCursor(window, defaultPointer);
   } else if (kind >= PointerBusy && kind <= PointerResizeNWSE) {
-    platform::showCursor(platform::systemCursor(kind));
+    platform::showCursor(window, platform::systemCursor(window, kind));
   }
 }

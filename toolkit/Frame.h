@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Platform.h"
+#include "toolkit/FrameOwner.h"
 #include "toolkit/FrameWindow.h"
 #include "toolkit/View.h"
 
@@ -23,7 +24,7 @@ enum PointerKind : int32_t {
 // and gives views the editor's services.
 class Frame : public View {
  public:
-  Frame(Rect bounds, platform::NativeWindow parent, GuiEditorBase* editor);
+  Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor);
   ~Frame() override;
 
   void paint(Canvas* canvas) override;
@@ -33,7 +34,7 @@ class Frame : public View {
   bool onDropItems(void** items, int32_t count, int32_t kind, Point where) override;
   // The point passed in is ignored: the view under the pointer gets the pointer's own position.
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
-  GuiEditorBase* ownerEditor() override;
+  FrameOwner* ownerEditor() override;
 
   // Takes over the creator's reference; false, and nothing changed, when the list cannot grow.
   virtual bool appendView(View* view);
@@ -65,7 +66,7 @@ class Frame : public View {
   bool mousePosition(Point& out);
   void setPointer(int32_t kind);
 
-  GuiEditorBase* editor;
+  FrameOwner* editor;
   platform::NativeWindow parentWindow;
   Bitmap* background = nullptr;
   int32_t viewCapacity = 0;

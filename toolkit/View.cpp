@@ -43,7 +43,7 @@ void View::setBounds(Rect r) {
 
 void View::setOwnerFrame(Frame* frame) { ownerFrame = frame; }
 void View::setContainer(View* view) { container = view; }
-GuiEditorBase* View::ownerEditor() { return ownerFrame ? ownerFrame->ownerEditor() : nullptr; }
+FrameOwner* View::ownerEditor() { return ownerFrame ? ownerFrame->ownerEditor() : nullptr; }
 bool View::detachedFrom(View*) { return true; }
 bool View::attachedTo(View*) { return true; }
 

@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/Geometry.h"
+#include "platform/Geometry.h"
 
 class Canvas;
 class Frame;
-class GuiEditorBase;
+class FrameOwner;
 
 // The base of every visual element: a rectangle in frame coordinates, a redraw flag, behaviour
 // flags and a reference count. The virtual operations keep this order; derived classes append.
@@ -38,7 +38,7 @@ class View {
   virtual void setBounds(Rect r);
   virtual void setOwnerFrame(Frame* frame);
   virtual void setContainer(View* view);
-  virtual GuiEditorBase* ownerEditor();
+  virtual FrameOwner* ownerEditor();
   virtual bool detachedFrom(View* container);
   virtual bool attachedTo(View* container);
   // Destroys the view when the count reaches 0; a count already at 0 or below is left alone.

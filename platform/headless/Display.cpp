@@ -1,93 +1,133 @@
+#include "platform/headless/HeadlessDisplay.h"
+
 #include <algorithm>
 #include <utility>
 
-#include "platform/NativeObjectCount.h"
-#include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessObjects.h"
+
+namespace platform {
+// The arrow and the six system pointers a frame can ask for, as fixed handles of the display.
+struct CursorTag {
+  int32_t kind;
+};
+}  // namespace platform
 
 namespace headless {
 
-struct DisplayState {
-  platform::DisplayWindow screen;
-  platform::WindowTag root;
+struct Display::Window : platform::WindowTag {
+  Rect rect;  // on the display
+  std::string title;
+  platform::WindowEvents* events;
+  Rect pendingPaint;  // empty when nothing needs painting
+  bool alive;
 };
 
 namespace {
 
-using platform::WindowTag;
+constexpr int32_t cursorKinds = 7;
 
-std::vector<platform::DisplayWindow*>& openDisplays() {
-  static std::vector<platform::DisplayWindow*> displays;
-  return displays;
+// What the windows of a destroyed display talk to until their frames let go of them: nothing shows,
+// nothing moves, and destroying a window frees what is left of it.
+class ClosedDisplay final : public DisplayServer {
+ public:
+  platform::NativeWindow createChildWindow(platform::NativeWindow, const char*, int32_t, int32_t,
+                                           platform::WindowEvents*) override {
+    return nullptr;
+  }
+  void destroyChildWindow(platform::NativeWindow window) override { delete static_cast<Display::Window*>(window); }
+  Rect screenRect(platform::NativeWindow window) override { return static_cast<Display::Window*>(window)->rect; }
+  uint32_t* windowPixel(platform::NativeWindow, Point) override { return nullptr; }
+  void dispatchOnePendingPaint() override {}
+  int32_t mouseButtons() override { return 0; }
+  Point cursorPosition() override { return {0, 0}; }
+  platform::NativeCursor currentCursor() override { return nullptr; }
+  platform::NativeCursor systemCursor(int32_t) override { return nullptr; }
+  void showCursor(platform::NativeCursor) override {}
+  uint32_t tickCount() override { return 0; }
+  void sleep(uint32_t) override {}
+  void changeOleBalance(int32_t) override {}
+  void watchObjects(const ObjectCounter*) override {}
+};
+
+ClosedDisplay closedDisplay;
+
+}  // namespace
+
+Display::Display(int32_t width, int32_t height, Point screenOrigin)
+    : width_(width),
+      height_(height),
+      screenOrigin_(screenOrigin),
+      pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)),
+      root_(new Window{{this}, {0, 0, width, height}, "", nullptr, emptyRect(), true}),
+      cursors_(new platform::CursorTag[cursorKinds]),
+      shownCursor_(&cursors_[0]) {
+  for (int32_t kind = 0; kind < cursorKinds; kind++) cursors_[kind].kind = kind;
 }
 
-void destroyChild(WindowTag* child) {
-  if (!child->alive) return;
-  child->alive = false;
-  platform::countNativeObjectFreed();
-  if (child->events) child->events->windowDestroyed();
+// Child windows outlive the display only as handles their frames still have to destroy.
+Display::~Display() {
+  destroyWindows();
+  for (Window* child : children_) child->server = &closedDisplay;
+}
+
+platform::NativeWindow Display::window() const { return root_.get(); }
+
+uint32_t Display::pixel(int32_t x, int32_t y) const {
+  return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+}
+
+Display::Window* Display::windowOf(platform::NativeWindow handle) const { return static_cast<Window*>(handle); }
+
+std::vector<platform::NativeWindow> Display::children() const {
+  std::vector<platform::NativeWindow> alive;
+  for (Window* child : children_) {
+    if (child->alive) alive.push_back(child);
+  }
+  return alive;
+}
+
+Rect Display::childRect(platform::NativeWindow child) const { return windowOf(child)->rect; }
+bool Display::childAlive(platform::NativeWindow child) const {
+  return std::find(children_.begin(), children_.end(), child) != children_.end() && windowOf(child)->alive;
+}
+std::string Display::childTitle(platform::NativeWindow child) const { return windowOf(child)->title; }
+
+void Display::invalidate(const Rect& area) {
+  for (Window* child : children_) {
+    Rect covered = intersection(area, child->rect);
+    if (covered.isEmpty()) continue;
+    covered.offsetBy(-child->rect.left, -child->rect.top);
+    child->pendingPaint = unite(child->pendingPaint, covered);
+  }
 }
 
 // The paint a window asked for, delivered as a windowing system would: clipped to the pending area,
 // which is empty again once the window has painted.
-bool deliverPaint(WindowTag* child) {
-  if (!child->alive || child->events == nullptr || platform::isEmpty(child->pendingPaint)) return false;
-  Rect area = std::exchange(child->pendingPaint, platform::emptyRect());
+bool Display::deliverPaint(Window* child) {
+  if (!child->alive || child->events == nullptr || child->pendingPaint.isEmpty()) return false;
+  Rect area = std::exchange(child->pendingPaint, emptyRect());
   platform::ContextTag* context = platform::beginWindowPaint(child, area);
   child->events->paintRequested(context, area);
   platform::releaseWindowContext(child, context);
   return true;
 }
 
-}  // namespace
-
-Display::Display(int32_t width, int32_t height, Point screenOrigin) : state_(new DisplayState) {
-  state_->screen = {width, height, screenOrigin, std::vector<uint32_t>(static_cast<size_t>(width * height)), {}};
-  state_->root = {&state_->screen, {0, 0, width, height}, "", nullptr, platform::emptyRect(), true};
-  openDisplays().push_back(&state_->screen);
-}
-
-// Child windows outlive the display only as handles their frames still have to destroy.
-Display::~Display() {
-  destroyWindows();
-  for (WindowTag* child : state_->screen.children) child->display = nullptr;
-  auto& displays = openDisplays();
-  displays.erase(std::remove(displays.begin(), displays.end(), &state_->screen), displays.end());
-}
-
-platform::NativeWindow Display::window() const { return &state_->root; }
-
-uint32_t Display::pixel(int32_t x, int32_t y) const {
-  return state_->screen.pixels[static_cast<size_t>(y * state_->screen.width + x)];
-}
-
-std::vector<platform::NativeWindow> Display::children() const {
-  std::vector<platform::NativeWindow> alive;
-  for (WindowTag* child : state_->screen.children) {
-    if (child->alive) alive.push_back(child);
-  }
-  return alive;
-}
-
-void Display::invalidate(const Rect& area) {
-  for (WindowTag* child : state_->screen.children) {
-    Rect covered = platform::intersection(area, child->rect);
-    if (platform::isEmpty(covered)) continue;
-    covered.offsetBy(-child->rect.left, -child->rect.top);
-    child->pendingPaint = platform::unite(child->pendingPaint, covered);
-  }
-}
-
 int32_t Display::paintAll() {
   int32_t painted = 0;
-  for (WindowTag* child : std::vector<WindowTag*>(state_->screen.children)) painted += deliverPaint(child) ? 1 : 0;
+  for (Window* child : std::vector<Window*>(children_)) painted += deliverPaint(child) ? 1 : 0;
   return painted;
 }
 
+// Paint messages wait in the order the windows were made; one goes per call.
+void Display::dispatchOnePendingPaint() {
+  for (Window* child : children_) {
+    if (deliverPaint(child)) return;
+  }
+}
+
 bool Display::press(Point where) {
-  auto& children = state_->screen.children;
-  for (auto child = children.rbegin(); child != children.rend(); ++child) {
-    WindowTag* window = *child;
+  for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
+    Window* window = *child;
     Rect r = window->rect;
     if (!window->alive || where.x < r.left || where.x >= r.right || where.y < r.top || where.y >= r.bottom) continue;
     if (window->events) window->events->buttonPressed({where.x - r.left, where.y - r.top});
@@ -96,56 +136,92 @@ bool Display::press(Point where) {
   return false;
 }
 
-void Display::destroyWindows() {
-  for (WindowTag* child : std::vector<WindowTag*>(state_->screen.children)) destroyChild(child);
+void Display::destroyChild(Window* child) {
+  if (!child->alive) return;
+  child->alive = false;
+  if (child->events) child->events->windowDestroyed();
 }
 
-Rect childWindowRect(platform::NativeWindow child) { return child->rect; }
-bool childWindowAlive(platform::NativeWindow child) { return child->alive; }
-std::string childWindowTitle(platform::NativeWindow child) { return child->title; }
-
-}  // namespace headless
-
-namespace platform {
+void Display::destroyWindows() {
+  for (Window* child : std::vector<Window*>(children_)) destroyChild(child);
+}
 
 // A new window asks for its first paint, as a visible window does when it is shown.
-NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t height, WindowEvents* events) {
-  if (parent == nullptr) return nullptr;
-  Rect rect{parent->rect.left, parent->rect.top, parent->rect.left + width, parent->rect.top + height};
-  auto* window = new WindowTag{parent->display, rect, "Window", events, {0, 0, width, height}, true};
-  parent->display->children.push_back(window);
-  countNativeObjectMade();
+platform::NativeWindow Display::createChildWindow(platform::NativeWindow parent, const char* title, int32_t width,
+                                                  int32_t height, platform::WindowEvents* events) {
+  Window* above = windowOf(parent);
+  if (above == nullptr || !above->alive) return nullptr;
+  Rect rect{above->rect.left, above->rect.top, above->rect.left + width, above->rect.top + height};
+  auto* window = new Window{{this}, rect, title ? title : "", events, {0, 0, width, height}, true};
+  children_.push_back(window);
   return window;
 }
 
 // The window stops reaching its events before it goes, so its destroy message reaches nobody.
-void destroyFrameWindow(NativeWindow window) {
-  if (window == nullptr) return;
+void Display::destroyChildWindow(platform::NativeWindow handle) {
+  Window* window = windowOf(handle);
   window->events = nullptr;
-  if (window->alive) {
-    window->alive = false;
-    countNativeObjectFreed();
-  }
-  if (window->display) {
-    auto& siblings = window->display->children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), window), siblings.end());
-  }
+  window->alive = false;
+  children_.erase(std::remove(children_.begin(), children_.end(), window), children_.end());
   delete window;
 }
 
-Rect windowScreenRect(NativeWindow window) {
-  Rect r = window->rect;
-  if (window->display) r.offsetBy(window->display->screenOrigin.x, window->display->screenOrigin.y);
+Rect Display::screenRect(platform::NativeWindow handle) {
+  Rect r = windowOf(handle)->rect;
+  r.offsetBy(screenOrigin_.x, screenOrigin_.y);
   return r;
 }
 
-// Paint messages wait in the order the displays and their windows were made; one goes per call.
-void dispatchOnePendingPaint() {
-  for (DisplayWindow* display : headless::openDisplays()) {
-    for (WindowTag* child : display->children) {
-      if (headless::deliverPaint(child)) return;
-    }
+uint32_t* Display::windowPixel(platform::NativeWindow handle, Point at) {
+  Window* window = windowOf(handle);
+  if (!window->alive || at.x < 0 || at.y < 0 || at.x >= window->rect.width() || at.y >= window->rect.height()) {
+    return nullptr;
   }
+  int32_t x = window->rect.left + at.x;
+  int32_t y = window->rect.top + at.y;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
+  touchedPixels_++;
+  return &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
 }
 
-}  // namespace platform
+void Display::scriptPointer(std::vector<PointerStep> steps) { pointerScript_.assign(steps.begin(), steps.end()); }
+
+void Display::placePointer(Point position, int32_t buttons) {
+  pointerScript_.clear();
+  pointer_ = {position, buttons};
+}
+
+int32_t Display::mouseButtons() {
+  if (!pointerScript_.empty()) {
+    pointer_ = pointerScript_.front();
+    pointerScript_.pop_front();
+  }
+  return pointer_.buttons;
+}
+
+Point Display::cursorPosition() { return pointer_.position; }
+
+platform::NativeCursor Display::systemCursor(int32_t kind) {
+  return kind >= 1 && kind < cursorKinds ? &cursors_[kind] : nullptr;
+}
+
+void Display::showCursor(platform::NativeCursor cursor) {
+  if (cursor) shownCursor_ = cursor;
+}
+
+void Display::sleep(uint32_t millis) {
+  ticks_ += millis;
+  sleptMillis_ += millis;
+}
+
+void Display::watchObjects(const ObjectCounter* counter) {
+  if (std::find(counters_.begin(), counters_.end(), counter) == counters_.end()) counters_.push_back(counter);
+}
+
+int32_t Display::watchedLiveObjects() const {
+  int32_t live = 0;
+  for (const ObjectCounter* counter : counters_) live += counter->liveObjects();
+  return live;
+}
+
+}  // namespace headless

@@ -107,29 +107,10 @@ bool isStockObject(const void* object) {
   return object == &stockBlackPen || object == &stockNullPen || object == &stockWhiteBrush || object == &stockFont;
 }
 
-Rect emptyRect() { return {0, 0, 0, 0}; }
-bool isEmpty(const Rect& r) { return r.width() <= 0 || r.height() <= 0; }
-
-Rect intersection(const Rect& a, const Rect& b) {
-  Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  return isEmpty(r) ? emptyRect() : r;
-}
-
-Rect unite(const Rect& a, const Rect& b) {
-  if (isEmpty(a)) return b;
-  if (isEmpty(b)) return a;
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
-}
-
 uint32_t* ContextTag::pixelAt(int32_t x, int32_t y) {
   if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return nullptr;
   if (bitmap) return &bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)];
-  if (window == nullptr || !window->alive) return nullptr;
-  DisplayWindow* display = window->display;
-  int32_t screenX = window->rect.left + x;
-  int32_t screenY = window->rect.top + y;
-  if (screenX < 0 || screenY < 0 || screenX >= display->width || screenY >= display->height) return nullptr;
-  return &display->pixels[static_cast<size_t>(screenY * display->width + screenX)];
+  return window ? window->server->windowPixel(window, {x, y}) : nullptr;
 }
 
 NativeContext windowContext(NativeWindow window) {
@@ -138,7 +119,10 @@ NativeContext windowContext(NativeWindow window) {
   context->brush = &stockWhiteBrush;
   context->font = &stockFont;
   context->window = window;
-  if (window) context->clip = {0, 0, window->rect.width(), window->rect.height()};
+  if (window) {
+    Rect onScreen = window->server->screenRect(window);
+    context->clip = {0, 0, onScreen.width(), onScreen.height()};
+  }
   return context;
 }
 

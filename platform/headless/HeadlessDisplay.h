@@ -1,20 +1,26 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/Platform.h"
+#include "platform/headless/DisplayServer.h"
 
-// The in-memory display of the native build: what a host program (qpxhost, tests) creates to hand
-// the editor a parent window, and the test-driven clock and pointer the toolkit polls.
+// The in-memory display of the native build, owned by the host program (qpxhost, tests): its screen
+// pixels, its child windows and their paint queue, the scripted pointer and keys, the clock, and the
+// OLE and cursor state. The host passes window() to an editor as the parent; the editor's frame,
+// inside a loaded module or in the host's own process, then draws on this display and polls its
+// pointer and clock. Several editors, of one module or of several, can share one display.
 namespace headless {
 
-struct DisplayState;
+// One step of the scripted pointer: each poll of the buttons takes the next step (the last stays).
+struct PointerStep {
+  Point position;  // screen pixels
+  int32_t buttons;
+};
 
-// A screen of 32-bit pixels (native colour values) whose own window is the parent a host passes to
-// the editor. Child windows are rectangles on it with their own paint and press delivery.
-class Display {
+class Display final : public DisplayServer {
  public:
   Display(int32_t width, int32_t height, Point screenOrigin = {0, 0});
   // Destroying the display destroys its child windows, as a host closing its window would.
@@ -23,9 +29,15 @@ class Display {
   Display& operator=(const Display&) = delete;
 
   platform::NativeWindow window() const;
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
   uint32_t pixel(int32_t x, int32_t y) const;
   // Child windows alive on this display, oldest first.
   std::vector<platform::NativeWindow> children() const;
+  Rect childRect(platform::NativeWindow child) const;
+  bool childAlive(platform::NativeWindow child) const;
+  std::string childTitle(platform::NativeWindow child) const;
+
   // Marks the part of every child window under `area` (display pixels) as needing paint.
   void invalidate(const Rect& area);
   // Delivers every pending paint; returns how many windows were painted.
@@ -35,30 +47,65 @@ class Display {
   // What the host's destruction of the window would do: every child hears its destroy message.
   void destroyWindows();
 
+  // Screen pixels handed out for drawing since the last reset: how much a repaint touched.
+  int64_t touchedPixels() const { return touchedPixels_; }
+  void resetTouchedPixels() { touchedPixels_ = 0; }
+
+  // The clock stands still unless the host moves it; every sleep moves it by the slept time.
+  void setTicks(uint32_t ticks) { ticks_ = ticks; }
+  void advanceTicks(uint32_t millis) { ticks_ += millis; }
+  uint32_t totalSleptMillis() const { return sleptMillis_; }
+
+  void scriptPointer(std::vector<PointerStep> steps);
+  void placePointer(Point position, int32_t buttons = 0);
+
+  int32_t oleInitBalance() const { return oleBalance_; }
+  platform::NativeCursor shownCursor() const { return shownCursor_; }
+  // The live native objects of every backend copy (the host's own and each module's) that has
+  // opened a window on this display.
+  int32_t watchedLiveObjects() const;
+
+  // What the backend asks of its display.
+  platform::NativeWindow createChildWindow(platform::NativeWindow parent, const char* title, int32_t width,
+                                           int32_t height, platform::WindowEvents* events) override;
+  void destroyChildWindow(platform::NativeWindow window) override;
+  Rect screenRect(platform::NativeWindow window) override;
+  uint32_t* windowPixel(platform::NativeWindow window, Point at) override;
+  void dispatchOnePendingPaint() override;
+  int32_t mouseButtons() override;
+  Point cursorPosition() override;
+  platform::NativeCursor currentCursor() override { return shownCursor_; }
+  platform::NativeCursor systemCursor(int32_t kind) override;
+  void showCursor(platform::NativeCursor cursor) override;
+  uint32_t tickCount() override { return ticks_; }
+  void sleep(uint32_t millis) override;
+  void changeOleBalance(int32_t change) override { oleBalance_ += change; }
+  void watchObjects(const ObjectCounter* counter) override;
+
+ public:
+  struct Window;
+
  private:
-  std::unique_ptr<DisplayState> state_;
+  Window* windowOf(platform::NativeWindow handle) const;
+  bool deliverPaint(Window* child);
+  void destroyChild(Window* child);
+
+  int32_t width_;
+  int32_t height_;
+  Point screenOrigin_;
+  std::vector<uint32_t> pixels_;
+  std::unique_ptr<Window> root_;
+  std::vector<Window*> children_;
+  int64_t touchedPixels_ = 0;
+
+  uint32_t ticks_ = 0;
+  uint32_t sleptMillis_ = 0;
+  std::deque<PointerStep> pointerScript_;
+  PointerStep pointer_{{0, 0}, 0};
+  int32_t oleBalance_ = 0;
+  std::unique_ptr<platform::CursorTag[]> cursors_;
+  platform::NativeCursor shownCursor_;
+  std::vector<const ObjectCounter*> counters_;
 };
-
-// Where a child window sits on its display and whether it still exists.
-Rect childWindowRect(platform::NativeWindow child);
-bool childWindowAlive(platform::NativeWindow child);
-std::string childWindowTitle(platform::NativeWindow child);
-
-// The tick clock: it stands still unless a test moves it, and every sleep moves it by the slept time.
-void setTicks(uint32_t ticks);
-void advanceTicks(uint32_t millis);
-uint32_t totalSleptMillis();
-
-// The pointer: each poll of the buttons takes the next scripted step (the last one stays).
-struct PointerStep {
-  Point position;  // screen pixels
-  int32_t buttons;
-};
-void scriptPointer(std::vector<PointerStep> steps);
-void placePointer(Point position, int32_t buttons = 0);
-
-// Initialisations minus uninitialisations of OLE on this thread.
-int32_t oleInitBalance();
-platform::NativeCursor shownCursor();
 
 }  // namespace headless

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/DisplayServer.h"
 
 // The objects behind the headless backend's handles.
 namespace platform {
@@ -31,23 +32,10 @@ struct FontTag {
   FontFace* face;  // none when no face could be found: text then draws nothing
 };
 
-struct DisplayWindow;
+// Every window handle of the headless backend starts with the display server that shows it; what
+// else a window holds is the server's own business.
 struct WindowTag {
-  DisplayWindow* display;  // the display the window's pixels live on
-  Rect rect;               // on the display
-  std::string title;
-  WindowEvents* events;
-  Rect pendingPaint;       // empty when nothing needs painting
-  bool alive;
-};
-
-// The display's screen, shared by its windows.
-struct DisplayWindow {
-  int32_t width;
-  int32_t height;
-  Point screenOrigin;
-  std::vector<uint32_t> pixels;
-  std::vector<WindowTag*> children;
+  headless::DisplayServer* server;
 };
 
 // A device context draws either into the bitmap selected into it or onto a window's display.
@@ -70,10 +58,7 @@ struct ContextTag {
 
 // The objects a fresh context holds; deleting them does nothing.
 bool isStockObject(const void* object);
+// A context for painting `area` of a window, as the window's paint message gets it.
 ContextTag* beginWindowPaint(WindowTag* window, const Rect& area);
-Rect emptyRect();
-bool isEmpty(const Rect& r);
-Rect intersection(const Rect& a, const Rect& b);
-Rect unite(const Rect& a, const Rect& b);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include <dlfcn.h>
 
-#include "plugin/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 
 // The loader's equivalent of the instance handle: the address the module was mapped at.
 __attribute__((constructor)) static void recordModuleInstance() {

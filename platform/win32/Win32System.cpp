@@ -1,7 +1,7 @@
 #include <ole2.h>
 
 #include "platform/win32/Win32Handles.h"
-#include "toolkit/InputFlags.h"
+#include "platform/InputFlags.h"
 
 namespace platform {
 
@@ -18,7 +18,7 @@ MSG pendingPaint;
 
 }  // namespace
 
-int32_t mouseButtons() {
+int32_t mouseButtons(NativeWindow) {
   const struct {
     int virtualKey;
     int32_t flag;
@@ -31,29 +31,29 @@ int32_t mouseButtons() {
   return flags;
 }
 
-Point cursorPosition() {
+Point cursorPosition(NativeWindow) {
   POINT p{};
   GetCursorPos(&p);
   return {p.x, p.y};
 }
 
-NativeCursor currentCursor() { return handleOf<NativeCursor>(GetCursor()); }
+NativeCursor currentCursor(NativeWindow) { return handleOf<NativeCursor>(GetCursor()); }
 
-NativeCursor systemCursor(int32_t kind) {
+NativeCursor systemCursor(NativeWindow, int32_t kind) {
   if (kind < 1 || kind > 6) return nullptr;
   return handleOf<NativeCursor>(LoadCursorA(nullptr, MAKEINTRESOURCEA(systemPointerIds[kind - 1])));
 }
 
-void showCursor(NativeCursor cursor) { SetCursor(handleOf<HCURSOR>(cursor)); }
+void showCursor(NativeWindow, NativeCursor cursor) { SetCursor(handleOf<HCURSOR>(cursor)); }
 
-uint32_t tickCount() { return GetTickCount(); }
-void sleepMillis(uint32_t millis) { Sleep(millis); }
+uint32_t tickCount(NativeWindow) { return GetTickCount(); }
+void sleepMillis(NativeWindow, uint32_t millis) { Sleep(millis); }
 
-void dispatchOnePendingPaint() {
+void dispatchOnePendingPaint(NativeWindow) {
   if (PeekMessageA(&pendingPaint, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&pendingPaint);
 }
 
-void initializeOle() { OleInitialize(nullptr); }
-void uninitializeOle() { OleUninitialize(); }
+void initializeOle(NativeWindow) { OleInitialize(nullptr); }
+void uninitializeOle(NativeWindow) { OleUninitialize(); }
 
 }  // namespace platform

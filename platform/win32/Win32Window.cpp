@@ -2,7 +2,7 @@
 
 #include "platform/NativeObjectCount.h"
 #include "platform/win32/Win32Handles.h"
-#include "plugin/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 
 namespace platform {
 

@@ -23,7 +23,7 @@ TEST(ModuleEntry, RecordAfterMainHoldsTheEffectsIdentity) {
   EXPECT_EQ(r->paramCount, 9);
   EXPECT_EQ(r->inputCount, 2);
   EXPECT_EQ(r->outputCount, 2);
-  EXPECT_EQ(r->flags, 0x18);
+  EXPECT_EQ(r->flags, 0x19);
   EXPECT_EQ(r->reserved1, 0);
   EXPECT_EQ(r->reserved2, 0);
   EXPECT_EQ(r->latency, 0);

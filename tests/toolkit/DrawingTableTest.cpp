@@ -8,7 +8,7 @@
 #include "PixelSurface.h"
 #include "TestBitmaps.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/Fonts.h"
+#include "platform/Fonts.h"
 #include "toolkit/OffscreenCanvas.h"
 
 namespace {

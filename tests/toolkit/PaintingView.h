@@ -1,7 +1,7 @@
 #pragma once
 #include "TestBitmaps.h"
 #include "toolkit/Bitmap.h"
-#include "toolkit/Fonts.h"
+#include "platform/Fonts.h"
 #include "toolkit/OffscreenCanvas.h"
 #include "toolkit/View.h"
 

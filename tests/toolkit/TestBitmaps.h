@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "toolkit/Color.h"
+#include "platform/Color.h"
 
-// The pixels of the test images in resources/test (written by resources/make-test-bitmaps.py).
+// The pixels of the test images in tests/resources/bitmaps (written by tests/resources/make-test-bitmaps.py).
 namespace testbitmaps {
 
 constexpr int32_t patternId = 9001;  // 6 x 4: a gradient with key-white, near-white and white pixels

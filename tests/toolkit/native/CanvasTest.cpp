@@ -5,8 +5,8 @@
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessObjects.h"
 #include "toolkit/Canvas.h"
-#include "toolkit/Fonts.h"
-#include "toolkit/InputFlags.h"
+#include "platform/Fonts.h"
+#include "platform/InputFlags.h"
 
 namespace {
 
@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{6, 0, 0, 6, 9, {"Arial", -9, 400, false, 0x22}}));
 
 TEST(Canvas, MouseButtonsReportsButtonsAndModifiersTogether) {
-  headless::placePointer({0, 0}, ButtonLeft | KeyControl);
-  Canvas canvas(nullptr, nullptr, nullptr);
+  headless::Display display(10, 10);
+  display.placePointer({0, 0}, ButtonLeft | KeyControl);
+  Canvas canvas(nullptr, nullptr, display.window());
   EXPECT_EQ(canvas.mouseButtons(), 17);
-  headless::placePointer({0, 0}, 0);
 }
 
 TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
@@ -72,7 +72,7 @@ TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
     void windowDestroyed() override {}
   } events;
   platform::NativeWindow window = platform::createFrameWindow(display.window(), 50, 40, &events);
-  headless::placePointer({330, 220});
+  display.placePointer({330, 220});
   {
     Canvas canvas(nullptr, nullptr, window);
     canvas.offset = {10, 20};

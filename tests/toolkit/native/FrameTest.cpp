@@ -169,7 +169,7 @@ TEST_F(FrameFixture, DestroyingTheFrameDetachesAndReleasesEveryViewAndTheBackgro
 }
 
 TEST_F(FrameFixture, TheWheelGoesToTheViewUnderThePointerAtItsWindowPosition) {
-  headless::placePointer({60, 70});
+  display.placePointer({60, 70});
   EXPECT_TRUE(frame->onWheelTurn(nullptr, {0, 0}, 1.0f));
   EXPECT_EQ(log, Log{"B:wheel 60,70"});
   b->enableMouse(false);
@@ -177,7 +177,7 @@ TEST_F(FrameFixture, TheWheelGoesToTheViewUnderThePointerAtItsWindowPosition) {
   log.clear();
   frame->onWheelTurn(nullptr, {0, 0}, 1.0f);
   EXPECT_EQ(log, Log{"B:wheel 60,70"}) << "focus and mouse enabling play no part";
-  headless::placePointer({190, 190});
+  display.placePointer({190, 190});
   EXPECT_FALSE(frame->onWheelTurn(nullptr, {0, 0}, 1.0f));
   frame->moveFocusTo(nullptr);
 }
@@ -201,14 +201,14 @@ TEST_F(FrameFixture, DropsGoToTheTopmostTakerAndAreRefusedWhileFocusOrModalIsSet
 }
 
 TEST_F(FrameFixture, PointerKindsOutsideTheTableChangeNothingAndDestructionRestoresTheFirst) {
-  platform::NativeCursor first = headless::shownCursor();
+  platform::NativeCursor first = display.shownCursor();
   frame->setPointer(9);
-  EXPECT_EQ(headless::shownCursor(), first);
+  EXPECT_EQ(display.shownCursor(), first);
   frame->setPointer(PointerMove);
-  EXPECT_EQ(headless::shownCursor(), platform::systemCursor(PointerMove));
+  EXPECT_EQ(display.shownCursor(), display.systemCursor(PointerMove));
   delete frame;
   frame = nullptr;
-  EXPECT_EQ(headless::shownCursor(), first);
+  EXPECT_EQ(display.shownCursor(), first);
 }
 
 TEST(FrameWithoutParent, HasNoWindowAndDrawsNothing) {

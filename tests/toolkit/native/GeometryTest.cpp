@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "toolkit/Color.h"
-#include "toolkit/Geometry.h"
+#include "platform/Color.h"
+#include "platform/Geometry.h"
 
 namespace {
 

@@ -46,8 +46,10 @@ class EditorFixture : public testing::Test {
  protected:
   EditorFixture() {
     host = &recorder;
-    headless::setTicks(1000);
+    display.setTicks(1000);
     editor = new CountingEditor(&effect);
+    // Attached as far as the pump is concerned: its clock and paint queue are the display's.
+    editor->parentWindow = display.window();
     recorder.opcodes.clear();
   }
   ~EditorFixture() override {
@@ -59,22 +61,26 @@ class EditorFixture : public testing::Test {
   int32_t hostIdles() const { return static_cast<int32_t>(std::count(recorder.opcodes.begin(), recorder.opcodes.end(), HOST_IDLE)); }
 
   RecordingHost recorder;
+  headless::Display display{50, 50};
   SilentEffect effect;
   CountingEditor* editor;
 };
 
 TEST_F(EditorFixture, ConstructionRegistersTheEditorAndStartsThePumpAtTheCurrentTick) {
-  EXPECT_EQ(effect.editorObject, editor);
+  CountingEditor fresh(&effect);
+  EXPECT_EQ(effect.editorObject, &fresh);
   EXPECT_EQ(effect.record.flags & 0x01, 0x01);
-  EXPECT_EQ(editor->nextIdleTicks, 1000u);
-  EXPECT_EQ(editor->frame, nullptr);
-  EXPECT_EQ(editor->parentWindow, nullptr);
+  EXPECT_EQ(fresh.nextIdleTicks, 0u) << "before the first attach no display answers for the clock";
+  EXPECT_EQ(fresh.frame, nullptr);
+  EXPECT_EQ(fresh.parentWindow, nullptr);
+  effect.editorObject = editor;
 }
 
 TEST_F(EditorFixture, OleIsReleasedAsOftenAsItWasInitialised) {
-  int32_t balance = headless::oleInitBalance();
+  int32_t balance = display.oleInitBalance();
   delete new CountingEditor(nullptr);
-  EXPECT_EQ(headless::oleInitBalance(), balance);
+  delete new Frame({0, 0, 10, 10}, display.window(), nullptr);
+  EXPECT_EQ(display.oleInitBalance(), balance);
 }
 
 TEST_F(EditorFixture, ThePumpRunsAtOnceThenSleepsThroughEarlyCalls) {
@@ -82,10 +88,10 @@ TEST_F(EditorFixture, ThePumpRunsAtOnceThenSleepsThroughEarlyCalls) {
   EXPECT_EQ(editor->idleTicks, 1);
   EXPECT_EQ(hostIdles(), 1);
   EXPECT_EQ(editor->nextIdleTicks, 1100u);
-  uint32_t slept = headless::totalSleptMillis();
-  headless::advanceTicks(10);
+  uint32_t slept = display.totalSleptMillis();
+  display.advanceTicks(10);
   editor->pumpIdle();
-  EXPECT_EQ(headless::totalSleptMillis(), slept + 4);
+  EXPECT_EQ(display.totalSleptMillis(), slept + 4);
   EXPECT_EQ(editor->idleTicks, 1);
   EXPECT_EQ(hostIdles(), 1);
   EXPECT_EQ(editor->nextIdleTicks, 1100u);
@@ -93,7 +99,7 @@ TEST_F(EditorFixture, ThePumpRunsAtOnceThenSleepsThroughEarlyCalls) {
 
 TEST_F(EditorFixture, ACallWithinFiftyMillisecondsOfTheDeadlineDoesTheWorkFromItsSleptTime) {
   editor->pumpIdle();
-  headless::setTicks(1060);
+  display.setTicks(1060);
   editor->pumpIdle();
   EXPECT_EQ(editor->idleTicks, 2);
   EXPECT_EQ(hostIdles(), 2);
@@ -102,10 +108,10 @@ TEST_F(EditorFixture, ACallWithinFiftyMillisecondsOfTheDeadlineDoesTheWorkFromIt
 
 TEST_F(EditorFixture, TheBoundaryIsFiftyMillisecondsBeforeTheDeadlineAfterTheSleep) {
   editor->pumpIdle();
-  headless::setTicks(1045);  // 1049 after the sleep: one short of the window
+  display.setTicks(1045);  // 1049 after the sleep: one short of the window
   editor->pumpIdle();
   EXPECT_EQ(editor->idleTicks, 1);
-  headless::setTicks(1046);  // 1050 after the sleep
+  display.setTicks(1046);  // 1050 after the sleep
   editor->pumpIdle();
   EXPECT_EQ(editor->idleTicks, 2);
 }
@@ -117,7 +123,7 @@ TEST_F(EditorFixture, AnIdleFromInsideTheHostsIdleDoesNothingAndTheRefreshWaits)
     editor->requestRefresh();
     editor->idleTick();
   };
-  headless::setTicks(2000);
+  display.setTicks(2000);
   editor->pumpIdle();
   EXPECT_EQ(editor->refreshes, 1) << "the pump's own idle refreshed; the nested one did not";
   EXPECT_FALSE(editor->inHostIdle);
@@ -128,10 +134,9 @@ TEST_F(EditorFixture, AnIdleFromInsideTheHostsIdleDoesNothingAndTheRefreshWaits)
 }
 
 TEST_F(EditorFixture, ThePumpDeliversOnePendingPaint) {
-  headless::Display display(50, 50);
   Frame* first = new Frame({0, 0, 10, 10}, display.window(), nullptr);
   Frame* second = new Frame({0, 0, 10, 10}, display.window(), nullptr);
-  headless::setTicks(3000);
+  display.setTicks(3000);
   editor->pumpIdle();
   EXPECT_FALSE(first->firstPaintPending);
   EXPECT_TRUE(second->firstPaintPending);
@@ -151,14 +156,13 @@ TEST_F(EditorFixture, KnobModeIsSharedByEveryEditorAndReadThroughAnyFrame) {
 TEST_F(EditorFixture, WheelBeforeAttachIsNotUsed) { EXPECT_FALSE(editor->wheelMoved(1.0f)); }
 
 TEST_F(EditorFixture, WithAFrameTheWheelAndDrawNowReachIt) {
-  headless::Display display(50, 50);
   editor->frame = new Frame({0, 0, 20, 20}, display.window(), editor);
   struct Wheeled : View {
     using View::View;
     bool onWheelTurn(Canvas*, Point, float distance) override { return distance > 0; }
   };
   editor->frame->appendView(new Wheeled({0, 0, 20, 20}));
-  headless::placePointer({5, 5});
+  display.placePointer({5, 5});
   EXPECT_TRUE(editor->wheelMoved(1.0f));
   EXPECT_FALSE(editor->wheelMoved(-1.0f));
   editor->drawNow(nullptr);

@@ -6,7 +6,7 @@
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
-#include "toolkit/InputFlags.h"
+#include "platform/InputFlags.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(HeadlessFrameWindow, IsAChildTitledWindowOfTheFramesSizeAtTheParentsCorner)
   ASSERT_EQ(display.children().size(), 1u);
   platform::NativeWindow child = display.children()[0];
   EXPECT_EQ(child, frame.window);
-  EXPECT_EQ(headless::childWindowTitle(child), "Window");
-  Rect r = headless::childWindowRect(child);
+  EXPECT_EQ(display.childTitle(child), "Window");
+  Rect r = display.childRect(child);
   EXPECT_EQ(r.left, 0);
   EXPECT_EQ(r.top, 0);
   EXPECT_EQ(r.width(), 40);
@@ -100,16 +100,16 @@ class DraggingView : public View {
 TEST(HeadlessFrameWindow, AScriptedDragEndsWhenTheScriptReleasesTheButton) {
   headless::Display display(100, 80, {500, 400});
   GuiEditorBase editor(nullptr);
+  editor.parentWindow = display.window();
   Frame frame({0, 0, 40, 30}, display.window(), &editor);
   auto* view = new DraggingView({0, 0, 40, 30});
   frame.appendView(view);
-  headless::scriptPointer({{{505, 405}, ButtonLeft}, {{507, 405}, ButtonLeft}, {{509, 406}, ButtonLeft}, {{509, 406}, 0}});
-  uint32_t slept = headless::totalSleptMillis();
+  display.scriptPointer({{{505, 405}, ButtonLeft}, {{507, 405}, ButtonLeft}, {{509, 406}, ButtonLeft}, {{509, 406}, 0}});
+  uint32_t slept = display.totalSleptMillis();
   display.press({5, 5});
   EXPECT_EQ(view->path, (std::vector<int32_t>{5, 7, 9}));
   EXPECT_FALSE(frame.firstPaintPending) << "the pump delivered the window's first paint";
-  EXPECT_GT(headless::totalSleptMillis(), slept) << "early pumps slept";
-  headless::placePointer({0, 0});
+  EXPECT_GT(display.totalSleptMillis(), slept) << "early pumps slept";
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/win32/HostWindow.h"
-#include "plugin/ModuleInstance.h"
+#include "platform/ModuleInstance.h"
 #include "toolkit/Frame.h"
 
 namespace {

@@ -2,7 +2,7 @@
 """Writes the small bitmaps the toolkit tests draw until the editor's panel art arrives.
 
 tests/toolkit/TestBitmaps.h describes the same pixels; change both together.
-Run from the repository root: resources/make-test-bitmaps.py
+Run from the repository root: tests/resources/make-test-bitmaps.py
 """
 import struct
 
@@ -29,6 +29,6 @@ def strip(x, y):
     return (10 + 100 * frame, 200 - 50 * frame, 60 + 30 * frame)
 
 
-write_bmp("resources/test/pattern.bmp", 6, 4, pattern)
-write_bmp("resources/test/strip.bmp", 3, 9, strip)
-write_bmp("resources/test/white.bmp", 2, 2, lambda x, y: (255, 255, 255))
+write_bmp("tests/resources/bitmaps/pattern.bmp", 6, 4, pattern)
+write_bmp("tests/resources/bitmaps/strip.bmp", 3, 9, strip)
+write_bmp("tests/resources/bitmaps/white.bmp", 2, 2, lambda x, y: (255, 255, 255))

@@ -1,4 +1,4 @@
-#include "toolkit/Fonts.h"
+#include "platform/Fonts.h"
 
 namespace {
 

@@ -1,0 +1,85 @@
+#include "platform/NativeObjectCount.h"
+#include "platform/headless/HeadlessObjects.h"
+
+// The windowing half of the headless backend: every call goes to the display server of the window it
+// concerns. Without a window (an editor not attached yet) there is no display: the clock reads 0,
+// the pointer rests at the origin and nothing is shown.
+namespace platform {
+
+namespace {
+
+headless::DisplayServer* serverOf(NativeWindow window) { return window ? window->server : nullptr; }
+
+class BackendObjects final : public headless::ObjectCounter {
+ public:
+  int32_t liveObjects() const override { return liveNativeObjects(); }
+};
+
+const BackendObjects backendObjects;
+
+}  // namespace
+
+NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t height, WindowEvents* events) {
+  headless::DisplayServer* server = serverOf(parent);
+  if (server == nullptr) return nullptr;
+  NativeWindow window = server->createChildWindow(parent, "Window", width, height, events);
+  if (window == nullptr) return nullptr;
+  server->watchObjects(&backendObjects);
+  countNativeObjectMade();
+  return window;
+}
+
+void destroyFrameWindow(NativeWindow window) {
+  if (window == nullptr) return;
+  window->server->destroyChildWindow(window);
+  countNativeObjectFreed();
+}
+
+Rect windowScreenRect(NativeWindow window) { return window ? window->server->screenRect(window) : emptyRect(); }
+
+int32_t mouseButtons(NativeWindow window) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->mouseButtons() : 0;
+}
+
+Point cursorPosition(NativeWindow window) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->cursorPosition() : Point{0, 0};
+}
+
+NativeCursor currentCursor(NativeWindow window) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->currentCursor() : nullptr;
+}
+
+NativeCursor systemCursor(NativeWindow window, int32_t kind) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->systemCursor(kind) : nullptr;
+}
+
+void showCursor(NativeWindow window, NativeCursor cursor) {
+  if (headless::DisplayServer* server = serverOf(window)) server->showCursor(cursor);
+}
+
+uint32_t tickCount(NativeWindow window) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->tickCount() : 0;
+}
+
+void sleepMillis(NativeWindow window, uint32_t millis) {
+  if (headless::DisplayServer* server = serverOf(window)) server->sleep(millis);
+}
+
+void dispatchOnePendingPaint(NativeWindow window) {
+  if (headless::DisplayServer* server = serverOf(window)) server->dispatchOnePendingPaint();
+}
+
+void initializeOle(NativeWindow window) {
+  if (headless::DisplayServer* server = serverOf(window)) server->changeOleBalance(1);
+}
+
+void uninitializeOle(NativeWindow window) {
+  if (headless::DisplayServer* server = serverOf(window)) server->changeOleBalance(-1);
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/Platform.h"
+
+// How the headless backend talks to the display that shows its windows, as a program talks to its
+// display server. The host program creates the display (headless::Display) and hands its window to
+// the editor as the parent; every copy of the backend, the one inside a loaded module included,
+// reaches the display only through these calls, which run the host's own code.
+namespace headless {
+
+// The live native objects of one copy of the backend, for a host that watches a module for leaks.
+class ObjectCounter {
+ public:
+  virtual int32_t liveObjects() const = 0;
+
+ protected:
+  ~ObjectCounter() = default;
+};
+
+class DisplayServer {
+ public:
+  // A visible child window at (0, 0) of `parent` with its first paint pending; none for a parent
+  // that is not alive.
+  virtual platform::NativeWindow createChildWindow(platform::NativeWindow parent, const char* title, int32_t width,
+                                                   int32_t height, platform::WindowEvents* events) = 0;
+  // Its events are no longer heard; the handle is invalid afterwards.
+  virtual void destroyChildWindow(platform::NativeWindow window) = 0;
+  virtual Rect screenRect(platform::NativeWindow window) = 0;
+  // The screen pixel under a window pixel; none outside the window, off the screen or once the
+  // window is gone.
+  virtual uint32_t* windowPixel(platform::NativeWindow window, Point at) = 0;
+  virtual void dispatchOnePendingPaint() = 0;
+
+  virtual int32_t mouseButtons() = 0;
+  virtual Point cursorPosition() = 0;
+  virtual platform::NativeCursor currentCursor() = 0;
+  virtual platform::NativeCursor systemCursor(int32_t kind) = 0;
+  virtual void showCursor(platform::NativeCursor cursor) = 0;
+
+  virtual uint32_t tickCount() = 0;
+  virtual void sleep(uint32_t millis) = 0;
+  // +1 for an initialisation of OLE, -1 for the matching uninitialisation.
+  virtual void changeOleBalance(int32_t change) = 0;
+  // The backend copy behind `counter` draws on this display; the counter must outlive the calls
+  // that read it (a module's stays valid while the module is loaded).
+  virtual void watchObjects(const ObjectCounter* counter) = 0;
+
+ protected:
+  ~DisplayServer() = default;
+};
+
+}  // namespace headless

@@ -1,3 +1,0 @@
-#include "plugin/ModuleInstance.h"
-
-void* moduleInstance = nullptr;
