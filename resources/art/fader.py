@@ -39,7 +39,7 @@ def draw_track(c, name):
     for eighth in range(9):
         row = int(layout.handle_centre_row(name, eighth / 8))
         length = 7 if eighth % 2 == 0 else 4
-        c.paint(inside(rounded_rect(c, right + 1, row, right + 1 + length, row + 1)), TICK_COLOUR)
+        c.paint(inside(rounded_rect(c, right + 2, row, right + 2 + length, row + 1)), TICK_COLOUR)
 
 
 def check_plate_flat(background):
