@@ -4,9 +4,11 @@
 
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/headless/HeadlessObjects.h"
-#include "toolkit/Canvas.h"
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Frame.h"
+#include "toolkit/OffscreenCanvas.h"
 
 namespace {
 
@@ -82,6 +84,19 @@ TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
     EXPECT_EQ(where.y, 20);
   }
   platform::destroyFrameWindow(window);
+}
+
+TEST(Canvas, AnOffscreenCanvasAnswersThePointerInItsFramesWindow) {
+  headless::Display display(100, 80, {300, 200});
+  Frame frame({0, 0, 50, 40}, display.window(), nullptr);
+  display.placePointer({330, 220}, ButtonRight);
+  OffscreenCanvas canvas(&frame, 10, 10, ColorBlack);
+  Point where{};
+  canvas.mousePosition(where);
+  EXPECT_EQ(where.x, 30);
+  EXPECT_EQ(where.y, 20);
+  EXPECT_EQ(canvas.windowOrigin.x, 300);
+  EXPECT_EQ(canvas.mouseButtons(), ButtonRight);
 }
 
 TEST(Canvas, WithoutADeviceContextItKeepsStateAndMakesNothing) {

@@ -222,4 +222,12 @@ TEST(FrameWithoutParent, HasNoWindowAndDrawsNothing) {
   EXPECT_EQ(frame.ownerEditor(), nullptr);
 }
 
+TEST(FrameWithoutParent, MakesItsWindowUnderTheParentItIsGivenLater) {
+  headless::Display display(20, 20);
+  Frame frame({0, 0, 10, 10}, nullptr, nullptr);
+  EXPECT_TRUE(frame.createChildWindow(display.window()));
+  ASSERT_EQ(display.children().size(), 1u);
+  EXPECT_EQ(display.children()[0], frame.window);
+}
+
 }  // namespace
