@@ -135,3 +135,58 @@ void uninitializeOle(NativeWindow window);
 int32_t liveNativeObjects();
 
 }  // namespace platform
+
+// Native text editing and popup menus, for the text field and the popup menu.
+namespace platform {
+
+// What an edit control tells the view that opened it.
+class EditControlEvents {
+ public:
+  // Enter was pressed or the control lost the keyboard focus; the control still exists.
+  virtual void editingEnds() = 0;
+  // The control's colours, as native values.
+  virtual uint32_t editInkColor() = 0;
+  virtual uint32_t editPaperColor() = 0;
+  // The brush made for the control's background; the receiver deletes the one it held before, and
+  // this one when editing ends.
+  virtual void takeEditBrush(NativeBrush brush) = 0;
+
+ protected:
+  ~EditControlEvents() = default;
+};
+
+// A visible single-line control in `parent` covering `area` (window pixels, right and bottom
+// exclusive), showing `text` in `font` with `alignment`, all of it selected and the keyboard focus
+// on it. Its colour requests and its end go to `events` until it is destroyed.
+NativeWindow createEditControl(NativeWindow parent, const Rect& area, const char* text, TextPlacement alignment,
+                               NativeFont font, EditControlEvents* events);
+// At most capacity - 1 characters and a terminator.
+void readEditControlText(NativeWindow edit, char* text, int32_t capacity);
+void destroyEditControl(NativeWindow edit);
+// The longest interval between the two clicks of a double click, in milliseconds.
+uint32_t doubleClickMillis(NativeWindow window);
+
+struct MenuTag;
+using NativeMenu = MenuTag*;
+
+enum MenuItemFlag : uint32_t {
+  MenuItemGrayed = 0x1,
+  MenuItemDisabled = 0x2,
+  MenuItemChecked = 0x8,
+  MenuItemPopup = 0x10,
+  MenuItemColumnBreak = 0x20,
+  MenuItemOwnerDraw = 0x100,
+  MenuItemSeparator = 0x800,
+};
+
+NativeMenu createPopupMenu();
+// An item with `text` and `command`; with MenuItemPopup it opens `submenu` instead. Submenus are
+// destroyed on their own, before the menus that show them.
+bool appendMenuItem(NativeMenu menu, uint32_t flags, int32_t command, const char* text, NativeMenu submenu);
+void destroyMenu(NativeMenu menu);
+// Shows the menu modally with its top-left corner at a screen point, tracking the right or the left
+// button, owned by `owner`. The chosen item's command number, or -1 when nothing was chosen. The
+// button messages that closed the menu are discarded, so the owner never sees them.
+int32_t trackPopupMenu(NativeMenu menu, Point screen, bool rightButton, NativeWindow owner);
+
+}  // namespace platform

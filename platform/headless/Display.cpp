@@ -15,11 +15,21 @@ struct CursorTag {
 namespace headless {
 
 struct Display::Window : platform::WindowTag {
+  Window(DisplayServer* display, Rect rect, const char* title, platform::WindowEvents* events, Rect pendingPaint)
+      : WindowTag{display}, rect(rect), title(title), events(events), pendingPaint(pendingPaint) {}
+
   Rect rect;  // on the display
   std::string title;
   platform::WindowEvents* events;
   Rect pendingPaint;  // empty when nothing needs painting
-  bool alive;
+  bool alive = true;
+  // An edit control's state; editEvents is none for every other window.
+  platform::EditControlEvents* editEvents = nullptr;
+  std::string text;
+  bool allSelected = false;
+  platform::TextPlacement alignment = platform::TextPlaceLeft;
+  platform::FontDescription font{};
+  std::string fontFace;
 };
 
 namespace {
@@ -47,6 +57,13 @@ class ClosedDisplay final : public DisplayServer {
   void sleep(uint32_t) override {}
   void changeOleBalance(int32_t) override {}
   void watchObjects(const ObjectCounter*) override {}
+  platform::NativeWindow createEditControl(platform::NativeWindow, const Rect&, const char*, platform::TextPlacement,
+                                           const platform::FontDescription&, platform::EditControlEvents*) override {
+    return nullptr;
+  }
+  void readEditText(platform::NativeWindow, char*, int32_t) override {}
+  uint32_t doubleClickMillis() override { return 500; }
+  int32_t trackPopupMenu(platform::NativeMenu, Point, bool) override { return -1; }
 };
 
 ClosedDisplay closedDisplay;
@@ -58,7 +75,7 @@ Display::Display(int32_t width, int32_t height, Point screenOrigin)
       height_(height),
       screenOrigin_(screenOrigin),
       pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)),
-      root_(new Window{{this}, {0, 0, width, height}, "", nullptr, emptyRect(), true}),
+      root_(new Window(this, {0, 0, width, height}, "", nullptr, emptyRect())),
       cursors_(new platform::CursorTag[cursorKinds]),
       shownCursor_(&cursors_[0]) {
   for (int32_t kind = 0; kind < cursorKinds; kind++) cursors_[kind].kind = kind;
@@ -152,17 +169,21 @@ platform::NativeWindow Display::createChildWindow(platform::NativeWindow parent,
   Window* above = windowOf(parent);
   if (above == nullptr || !above->alive) return nullptr;
   Rect rect{above->rect.left, above->rect.top, above->rect.left + width, above->rect.top + height};
-  auto* window = new Window{{this}, rect, title ? title : "", events, {0, 0, width, height}, true};
+  auto* window = new Window(this, rect, title ? title : "", events, {0, 0, width, height});
   children_.push_back(window);
   return window;
 }
 
-// The window stops reaching its events before it goes, so its destroy message reaches nobody.
+// The window stops reaching its events before it goes, so its destroy message reaches nobody. What
+// it covered is painted again by the windows below, as a window system does.
 void Display::destroyChildWindow(platform::NativeWindow handle) {
   Window* window = windowOf(handle);
   window->events = nullptr;
+  window->editEvents = nullptr;
+  bool wasShown = window->alive;
   window->alive = false;
   children_.erase(std::remove(children_.begin(), children_.end(), window), children_.end());
+  if (wasShown) invalidate(window->rect);
   delete window;
 }
 
@@ -222,6 +243,124 @@ int32_t Display::watchedLiveObjects() const {
   int32_t live = 0;
   for (const ObjectCounter* counter : counters_) live += counter->liveObjects();
   return live;
+}
+
+}  // namespace headless
+
+namespace headless {
+
+platform::NativeWindow Display::createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
+                                                  platform::TextPlacement alignment,
+                                                  const platform::FontDescription& font,
+                                                  platform::EditControlEvents* events) {
+  Window* above = windowOf(parent);
+  if (above == nullptr || !above->alive) return nullptr;
+  Rect rect = area;
+  rect.offsetBy(above->rect.left, above->rect.top);
+  auto* edit = new Window(this, rect, "", nullptr, emptyRect());
+  edit->editEvents = events;
+  edit->text = text;
+  edit->allSelected = true;
+  edit->alignment = alignment;
+  edit->font = font;
+  edit->fontFace = font.faceName ? font.faceName : "";
+  edit->font.faceName = nullptr;
+  children_.push_back(edit);
+  drawEdit(edit);
+  return edit;
+}
+
+void Display::readEditText(platform::NativeWindow edit, char* text, int32_t capacity) {
+  const std::string& shown = windowOf(edit)->text;
+  size_t length = std::min(shown.size(), static_cast<size_t>(capacity - 1));
+  shown.copy(text, length);
+  text[length] = '\0';
+}
+
+Display::Window* Display::openEdit() const {
+  for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
+    if ((*child)->alive && (*child)->editEvents) return *child;
+  }
+  return nullptr;
+}
+
+platform::NativeWindow Display::editControl() const { return openEdit(); }
+
+std::string Display::editText() const {
+  Window* edit = openEdit();
+  return edit ? edit->text : std::string();
+}
+
+platform::TextPlacement Display::editAlignment() const {
+  Window* edit = openEdit();
+  return edit ? edit->alignment : platform::TextPlaceLeft;
+}
+
+std::string Display::editFontFace() const {
+  Window* edit = openEdit();
+  return edit ? edit->fontFace : std::string();
+}
+
+int32_t Display::editFontHeight() const {
+  Window* edit = openEdit();
+  return edit ? edit->font.height : 0;
+}
+
+void Display::typeText(const std::string& text) {
+  Window* edit = openEdit();
+  if (edit == nullptr) return;
+  edit->text = edit->allSelected ? text : edit->text + text;
+  edit->allSelected = false;
+  drawEdit(edit);
+}
+
+void Display::pressEnter() {
+  if (Window* edit = openEdit()) edit->editEvents->editingEnds();
+}
+
+void Display::moveKeyboardFocusAway() {
+  if (Window* edit = openEdit()) edit->editEvents->editingEnds();
+}
+
+// The control in the colours its field asks for, with its text in its own font.
+void Display::drawEdit(Window* edit) {
+  platform::FontDescription description = edit->font;
+  description.faceName = edit->fontFace.c_str();
+  platform::NativeContext context = platform::windowContext(edit);
+  platform::NativeBrush paper = platform::createSolidBrush(edit->editEvents->editPaperColor());
+  platform::NativeFont font = platform::createFont(description);
+  platform::NativeFont previousFont = platform::select(context, font);
+  Rect area{0, 0, edit->rect.width(), edit->rect.height()};
+  platform::fillRect(context, area, paper);
+  platform::setTextColor(context, edit->editEvents->editInkColor());
+  platform::setTransparentBackground(context, true);
+  platform::drawText(context, edit->text.c_str(), area, edit->alignment);
+  platform::select(context, previousFont);
+  platform::deleteObject(font);
+  platform::deleteObject(paper);
+  platform::releaseWindowContext(edit, context);
+}
+
+namespace {
+
+ShownMenuItem shownItem(const platform::MenuItemTag& item) {
+  ShownMenuItem shown{item.flags, item.command, item.text, {}};
+  if (item.submenu) {
+    for (const platform::MenuItemTag& inner : item.submenu->items) shown.submenu.push_back(shownItem(inner));
+  }
+  return shown;
+}
+
+}  // namespace
+
+int32_t Display::trackPopupMenu(platform::NativeMenu menu, Point screen, bool rightButton) {
+  ShownMenu shown{screen, rightButton, {}};
+  for (const platform::MenuItemTag& item : menu->items) shown.items.push_back(shownItem(item));
+  shownMenus_.push_back(shown);
+  if (menuChoices_.empty()) return -1;
+  int32_t choice = menuChoices_.front();
+  menuChoices_.pop_front();
+  return choice;
 }
 
 }  // namespace headless

@@ -82,4 +82,48 @@ void uninitializeOle(NativeWindow window) {
   if (headless::DisplayServer* server = serverOf(window)) server->changeOleBalance(-1);
 }
 
+NativeWindow createEditControl(NativeWindow parent, const Rect& area, const char* text, TextPlacement alignment,
+                               NativeFont font, EditControlEvents* events) {
+  headless::DisplayServer* server = serverOf(parent);
+  if (server == nullptr || font == nullptr) return nullptr;
+  NativeWindow edit = server->createEditControl(parent, area, text ? text : "", alignment, font->description, events);
+  if (edit) countNativeObjectMade();
+  return edit;
+}
+
+void readEditControlText(NativeWindow edit, char* text, int32_t capacity) {
+  if (capacity <= 0) return;
+  text[0] = '\0';
+  edit->server->readEditText(edit, text, capacity);
+}
+
+void destroyEditControl(NativeWindow edit) { destroyFrameWindow(edit); }
+
+uint32_t doubleClickMillis(NativeWindow window) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->doubleClickMillis() : 500;
+}
+
+NativeMenu createPopupMenu() {
+  countNativeObjectMade();
+  return new MenuTag;
+}
+
+bool appendMenuItem(NativeMenu menu, uint32_t flags, int32_t command, const char* text, NativeMenu submenu) {
+  if (menu == nullptr || ((flags & MenuItemPopup) && submenu == nullptr)) return false;
+  menu->items.push_back({flags, command, text ? text : "", (flags & MenuItemPopup) ? submenu : nullptr});
+  return true;
+}
+
+void destroyMenu(NativeMenu menu) {
+  if (menu == nullptr) return;
+  delete menu;
+  countNativeObjectFreed();
+}
+
+int32_t trackPopupMenu(NativeMenu menu, Point screen, bool rightButton, NativeWindow owner) {
+  headless::DisplayServer* server = serverOf(owner);
+  return server && menu ? server->trackPopupMenu(menu, screen, rightButton) : -1;
+}
+
 }  // namespace platform

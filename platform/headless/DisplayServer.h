@@ -46,6 +46,16 @@ class DisplayServer {
   // that read it (a module's stays valid while the module is loaded).
   virtual void watchObjects(const ObjectCounter* counter) = 0;
 
+  // A single-line edit control over `area` of `parent`, as platform::createEditControl describes.
+  virtual platform::NativeWindow createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
+                                                   platform::TextPlacement alignment,
+                                                   const platform::FontDescription& font,
+                                                   platform::EditControlEvents* events) = 0;
+  virtual void readEditText(platform::NativeWindow edit, char* text, int32_t capacity) = 0;
+  virtual uint32_t doubleClickMillis() = 0;
+  // Shows the menu and answers the chosen command number, or -1.
+  virtual int32_t trackPopupMenu(platform::NativeMenu menu, Point screen, bool rightButton) = 0;
+
  protected:
   ~DisplayServer() = default;
 };

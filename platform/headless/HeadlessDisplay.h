@@ -20,6 +20,20 @@ struct PointerStep {
   int32_t buttons;
 };
 
+// A popup menu as the display showed it.
+struct ShownMenuItem {
+  uint32_t flags;  // platform::MenuItemFlag bits
+  int32_t command;
+  std::string text;
+  std::vector<ShownMenuItem> submenu;
+};
+
+struct ShownMenu {
+  Point at;  // screen pixels
+  bool rightButton;
+  std::vector<ShownMenuItem> items;
+};
+
 class Display final : public DisplayServer {
  public:
   Display(int32_t width, int32_t height, Point screenOrigin = {0, 0});
@@ -59,6 +73,24 @@ class Display final : public DisplayServer {
   void scriptPointer(std::vector<PointerStep> steps);
   void placePointer(Point position, int32_t buttons = 0);
 
+  // The edit control open on this display (the newest), or none; what it shows; and the user's
+  // part: typing replaces the selected text (all of it, when the control opens) or adds to it,
+  // Enter and a focus change end editing.
+  platform::NativeWindow editControl() const;
+  std::string editText() const;
+  platform::TextPlacement editAlignment() const;
+  std::string editFontFace() const;
+  int32_t editFontHeight() const;
+  void typeText(const std::string& text);
+  void pressEnter();
+  void moveKeyboardFocusAway();
+  void setDoubleClickMillis(uint32_t millis) { doubleClickMillis_ = millis; }
+
+  // Menus opened on this display, oldest first, and the answers the user gives to the next ones:
+  // a command number, or -1 for closing the menu without a choice (the answer when none is queued).
+  const std::vector<ShownMenu>& shownMenus() const { return shownMenus_; }
+  void queueMenuChoice(int32_t command) { menuChoices_.push_back(command); }
+
   int32_t oleInitBalance() const { return oleBalance_; }
   platform::NativeCursor shownCursor() const { return shownCursor_; }
   // The live native objects of every backend copy (the host's own and each module's) that has
@@ -81,6 +113,12 @@ class Display final : public DisplayServer {
   void sleep(uint32_t millis) override;
   void changeOleBalance(int32_t change) override { oleBalance_ += change; }
   void watchObjects(const ObjectCounter* counter) override;
+  platform::NativeWindow createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
+                                           platform::TextPlacement alignment, const platform::FontDescription& font,
+                                           platform::EditControlEvents* events) override;
+  void readEditText(platform::NativeWindow edit, char* text, int32_t capacity) override;
+  uint32_t doubleClickMillis() override { return doubleClickMillis_; }
+  int32_t trackPopupMenu(platform::NativeMenu menu, Point screen, bool rightButton) override;
 
  public:
   struct Window;
@@ -89,6 +127,8 @@ class Display final : public DisplayServer {
   Window* windowOf(platform::NativeWindow handle) const;
   bool deliverPaint(Window* child);
   void destroyChild(Window* child);
+  Window* openEdit() const;
+  void drawEdit(Window* edit);
 
   int32_t width_;
   int32_t height_;
@@ -106,6 +146,9 @@ class Display final : public DisplayServer {
   std::unique_ptr<platform::CursorTag[]> cursors_;
   platform::NativeCursor shownCursor_;
   std::vector<const ObjectCounter*> counters_;
+  uint32_t doubleClickMillis_ = 500;
+  std::vector<ShownMenu> shownMenus_;
+  std::deque<int32_t> menuChoices_;
 };
 
 }  // namespace headless

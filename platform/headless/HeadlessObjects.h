@@ -38,6 +38,18 @@ struct WindowTag {
   headless::DisplayServer* server;
 };
 
+// A popup menu as the backend builds it; the display reads it when it shows the menu.
+struct MenuItemTag {
+  uint32_t flags;
+  int32_t command;
+  std::string text;
+  MenuTag* submenu;
+};
+
+struct MenuTag {
+  std::vector<MenuItemTag> items;
+};
+
 // A device context draws either into the bitmap selected into it or onto a window's display.
 struct ContextTag {
   BitmapTag* bitmap = nullptr;

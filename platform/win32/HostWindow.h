@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/Platform.h"
 
@@ -43,5 +44,55 @@ void invalidate(platform::NativeWindow window);
 void sendPaintWithoutUpdate(platform::NativeWindow window);
 // Delivers every message waiting for this thread.
 void pumpMessages();
+
+// Where a window's client area starts on the screen.
+Point clientOrigin(platform::NativeWindow window);
+
+// Real input, as a user gives it through the system (SendInput), run on a thread of its own so that
+// the caller can meanwhile sit in a modal loop such as a popup menu's. Steps run in the order they
+// were added once start() is called; finish() pumps the caller's messages until they are done.
+class UserInput {
+ public:
+  UserInput();
+  ~UserInput();
+  UserInput(const UserInput&) = delete;
+  UserInput& operator=(const UserInput&) = delete;
+
+  // A press held long enough for a control that polls the live button state to see it.
+  UserInput& click(Point screen, Button button = Button::Left, int32_t holdMillis = 200);
+  UserInput& moveTo(Point screen);
+  UserInput& press(Button button);
+  UserInput& release(Button button);
+  UserInput& type(const std::string& text);
+  UserInput& key(uint8_t virtualKey);
+  UserInput& pause(int32_t millis);
+  // Runs on the input thread at this point of the script.
+  UserInput& then(void (*step)(void* data), void* data);
+
+  void start();
+  void finish();
+
+ private:
+  struct Script;
+  Script* script_;
+};
+
+// The open popup menu's items as the system holds them: text and MF_ flags, in order; empty when no
+// menu is open.
+struct MenuItemSeen {
+  std::string text;
+  uint32_t flags;
+};
+std::vector<MenuItemSeen> openMenuItems();
+
+// The first child of `parent` whose class is `className` (any letter case), or none.
+platform::NativeWindow findChild(platform::NativeWindow parent, const std::string& className);
+std::string windowText(platform::NativeWindow window);
+// The height of the window's font as its LOGFONT gives it; 0 without a font.
+int32_t windowFontHeight(platform::NativeWindow window);
+bool hasKeyboardFocus(platform::NativeWindow window);
+uint32_t windowStyle(platform::NativeWindow window);
+// Makes the window the one that takes the keyboard.
+void bringToFront(platform::NativeWindow window);
 
 }  // namespace win32

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "platform/NativeObjectCount.h"
+#include "platform/win32/Win32Editing.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/ModuleInstance.h"
 
@@ -28,6 +29,19 @@ LRESULT paint(HWND window, WindowEvents* events) {
   return 0;
 }
 
+// The edit control over a field being edited asks for its colours: the field's, with a background
+// brush the field keeps and deletes.
+LRESULT editColors(HWND window, WPARAM context, LPARAM edit) {
+  EditControlEvents* field = editEventsOf(reinterpret_cast<HWND>(edit));
+  if (field == nullptr) return DefWindowProcA(window, WM_CTLCOLOREDIT, context, edit);
+  SetTextColor(reinterpret_cast<HDC>(context), field->editInkColor());
+  SetBkColor(reinterpret_cast<HDC>(context), field->editPaperColor());
+  HBRUSH brush = CreateSolidBrush(field->editPaperColor());
+  if (brush) countNativeObjectMade();
+  field->takeEditBrush(handleOf<NativeBrush>(brush));
+  return reinterpret_cast<LRESULT>(brush);
+}
+
 // The position words arrive unsigned: 0xFFFF is 65535, not -1.
 Point pressPosition(LPARAM position) {
   return {static_cast<int32_t>(LOWORD(position)), static_cast<int32_t>(HIWORD(position))};
@@ -43,6 +57,8 @@ LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM
       break;
     case WM_PAINT:
       return paint(window, events);
+    case WM_CTLCOLOREDIT:
+      return editColors(window, first, second);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
