@@ -1,0 +1,126 @@
+#include "toolkit/controls/Control.h"
+
+#include <cstring>
+
+#include "platform/InputFlags.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Frame.h"
+
+namespace {
+
+constexpr float fineWheelFactor = 0.1f;
+
+bool isExactlyMinusOne(float v) {
+  constexpr float minusOne = -1.0f;
+  return std::memcmp(&v, &minusOne, sizeof v) == 0;
+}
+
+}  // namespace
+
+Control::Control(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* background)
+    : View(bounds), listener(listener), tag(tag), background(background) {
+  transparent = false;
+  mouseEnabled = true;
+  if (background) background->retain();
+}
+
+Control::~Control() {
+  if (background) background->release();
+}
+
+bool Control::needsRedraw() { return value != drawnValue || dirty; }
+
+// Marking also moves drawnValue off the value, so the control stays in need of a redraw even if
+// something clears `dirty` alone.
+void Control::markForRedraw(bool redraw) {
+  View::markForRedraw(redraw);
+  if (redraw) {
+    drawnValue = isExactlyMinusOne(value) ? 0.0f : -1.0f;
+  } else {
+    drawnValue = value;
+  }
+}
+
+void Control::pumpIdle() {
+  if (ownerFrame) ownerFrame->pumpIdle();
+}
+
+void Control::setControlValue(float v) { value = v; }
+float Control::controlValue() { return value; }
+void Control::setLowerBound(float bound) { minValue = bound; }
+float Control::lowerBound() { return minValue; }
+void Control::setUpperBound(float bound) { maxValue = bound; }
+float Control::upperBound() { return maxValue; }
+void Control::setDrawnValue(float v) { drawnValue = v; }
+float Control::getDrawnValue() { return drawnValue; }
+void Control::setHomeValue(float v) { homeValue = v; }
+float Control::getHomeValue() { return homeValue; }
+void Control::setTagNumber(int32_t t) { tag = t; }
+void Control::setBackgroundImage(Bitmap* bitmap) { holdBitmap(background, bitmap); }
+Bitmap* Control::backgroundImage() { return background; }
+void Control::setWheelStep(float step) { wheelStep = step; }
+float Control::getWheelStep() { return wheelStep; }
+
+void Control::clampValue() {
+  if (value > maxValue) {
+    value = maxValue;
+  } else if (value < minValue) {
+    value = minValue;
+  }
+}
+
+Control::EditGesture::EditGesture(Control& control) : frame_(control.ownerFrame), tag_(control.tag) {
+  if (frame_) frame_->beginParameterEdit(tag_);
+}
+
+Control::EditGesture::~EditGesture() {
+  if (frame_) frame_->endParameterEdit(tag_);
+}
+
+bool Control::pressedWithLeft(Canvas* canvas, int32_t& buttons) {
+  if (!mouseEnabled || canvas == nullptr) return false;
+  buttons = canvas->mouseButtons();
+  return (buttons & ButtonLeft) != 0;
+}
+
+bool Control::restoresHomeValue(Canvas* canvas, int32_t buttons) {
+  if (buttons != (ButtonLeft | KeyControl)) return false;
+  value = getHomeValue();
+  notifyIfMoved(canvas);
+  return true;
+}
+
+bool Control::turnByWheel(Canvas* canvas, float distance) {
+  if (!mouseEnabled) return false;
+  float change = distance * wheelStep;
+  if (canvas && (canvas->mouseButtons() & KeyShift)) change *= fineWheelFactor;
+  value += change;
+  clampValue();
+  notifyIfMoved(canvas);
+  return true;
+}
+
+void Control::notifyIfMoved(Canvas* canvas) {
+  if (needsRedraw()) notifyListener(canvas);
+}
+
+// A control made without a listener still works; it just has nobody to tell.
+void Control::notifyListener(Canvas* canvas) {
+  if (listener) listener->controlChanged(canvas, this);
+}
+
+void Control::drawBitmap(Bitmap* bitmap, Canvas* canvas, Rect dest, Point sourceOrigin) {
+  if (transparent) {
+    bitmap->blitKeyed(canvas, dest, sourceOrigin);
+  } else {
+    bitmap->blit(canvas, dest, sourceOrigin);
+  }
+}
+
+// Retained before the old one is released: handing back the bitmap already held must not free it.
+void Control::holdBitmap(Bitmap*& slot, Bitmap* next) {
+  if (next) next->retain();
+  if (slot) slot->release();
+  slot = next;
+}

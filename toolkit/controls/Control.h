@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+
+#include "toolkit/View.h"
+#include "toolkit/controls/ValueListener.h"
+
+class Bitmap;
+
+// The base of every view with a value the user can change: the value with its range, a home value
+// that Control+click restores, a wheel step, a tag, one background bitmap and a listener told about
+// user changes. A control counts as needing a redraw whenever its value differs from the value it
+// last painted, so setting a value is enough to get it repainted at the next idle refresh.
+class Control : public View {
+ public:
+  Control(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* background);
+  ~Control() override;
+
+  void paint(Canvas* canvas) override = 0;
+  bool needsRedraw() override;
+  void markForRedraw(bool redraw) override;
+
+  virtual void pumpIdle();
+  // Neither clamps nor marks: a different value makes the control need a redraw by itself.
+  virtual void setControlValue(float v);
+  virtual float controlValue();
+  virtual void setLowerBound(float bound);
+  virtual float lowerBound();
+  virtual void setUpperBound(float bound);
+  virtual float upperBound();
+  virtual void setDrawnValue(float v);
+  virtual float getDrawnValue();
+  virtual void setHomeValue(float v);
+  virtual float getHomeValue();
+  virtual void setTagNumber(int32_t t);
+  virtual void setBackgroundImage(Bitmap* bitmap);
+  virtual Bitmap* backgroundImage();
+  virtual void setWheelStep(float step);
+  virtual float getWheelStep();
+  // The upper bound is tested first, so with an inverted range a value above it ends at maxValue.
+  virtual void clampValue();
+
+  int32_t tagNumber() const { return tag; }
+
+  ValueListener* listener;
+  int32_t tag;
+  float drawnValue = 1.0f;
+  float homeValue = 0.5f;
+  float value = 0.0f;
+  float minValue = 0.0f;
+  float maxValue = 1.0f;
+  float wheelStep = 0.1f;
+  Bitmap* background;
+
+ protected:
+  // Brackets one drag for the host: the parameter edit begins when this is made and ends when it
+  // goes, whichever way the drag loop is left.
+  class EditGesture {
+   public:
+    explicit EditGesture(Control& control);
+    ~EditGesture();
+    EditGesture(const EditGesture&) = delete;
+    EditGesture& operator=(const EditGesture&) = delete;
+
+   private:
+    Frame* frame_;
+    int32_t tag_;
+  };
+
+  // The buttons of a press that the control takes: the left button down on an enabled control.
+  // False, and the press ignored, otherwise.
+  bool pressedWithLeft(Canvas* canvas, int32_t& buttons);
+  // Control+click with nothing else held: the home value, the listener if it moved, no gesture.
+  bool restoresHomeValue(Canvas* canvas, int32_t buttons);
+  // The wheel of knobs and sliders: a step per unit of distance, a tenth of it with Shift.
+  bool turnByWheel(Canvas* canvas, float distance);
+  // Tells the listener when the value differs from what is on screen (or a redraw is pending).
+  void notifyIfMoved(Canvas* canvas);
+  void notifyListener(Canvas* canvas);
+  // Keyed when the view is transparent, opaque otherwise.
+  void drawBitmap(Bitmap* bitmap, Canvas* canvas, Rect dest, Point sourceOrigin);
+  // Holds `next` in `slot` and lets go of the bitmap held before; the same bitmap stays alive.
+  static void holdBitmap(Bitmap*& slot, Bitmap* next);
+};
