@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "editor/CurveDisplay.h"
+#include "editor/CurveShapes.h"
+#include "editor/ReadoutText.h"
+#include "platform/InputFlags.h"
+
+namespace {
+
+TEST(CurveShapes, SharpnessZeroIsOneCosinePeriodOverTheWholeWidth) {
+  curves::Curve pulse = curves::pulseFromSharpness(0.0f);
+  EXPECT_FLOAT_EQ(pulse[0], -1.0f);
+  EXPECT_FLOAT_EQ(pulse[69], 1.0f);
+  EXPECT_NEAR(pulse[34], std::cos(34 * 2 * M_PI / 138 - M_PI), 1e-6);
+}
+
+TEST(CurveShapes, FullSharpnessLeavesTwoEntriesOfPulse) {
+  curves::Curve pulse = curves::pulseFromSharpness(1.0f);
+  for (int32_t i = 0; i < curves::curveLength; i++) {
+    EXPECT_FLOAT_EQ(pulse[i], i == 69 ? 1.0f : -1.0f) << i;
+  }
+}
+
+TEST(CurveShapes, ToneSetsTheStrideThroughTheTable) {
+  curves::Curve table = curves::cosineTable();
+  curves::Curve flat;
+  flat.fill(1.0f);
+  curves::Curve slow = curves::rippleFromTone(flat, 0.0f, table);
+  for (int32_t i = 0; i < curves::curveLength; i++) EXPECT_FLOAT_EQ(slow[i], std::fabs(table[i]) * 2.0f - 1.0f) << i;
+  curves::Curve fast = curves::rippleFromTone(flat, 1.0f, table);
+  EXPECT_FLOAT_EQ(fast[8], std::fabs(table[144 % 138]) * 2.0f - 1.0f) << "the position wraps past the table";
+}
+
+TEST(CurveShapes, FeedbackColourRunsFromDarkBlueToLightCyan) {
+  EXPECT_EQ(curves::feedbackColor(0.0f), Color({50, 50, 140, 0}));
+  EXPECT_EQ(curves::feedbackColor(0.5f), Color({85, 128, 190, 0}));
+  EXPECT_EQ(curves::feedbackColor(1.0f), Color({121, 207, 240, 0}));
+}
+
+TEST(CurveDisplayGeometry, OffsetsAndRowsFollowTheBounds) {
+  CurveDisplay display({16, 33, 155, 111}, nullptr, 9999, nullptr, 3);
+  EXPECT_EQ(display.sampleCount, 139);
+  EXPECT_EQ(display.plotHeight, 78);
+  EXPECT_EQ(display.plotOrigin.y, 39);
+  float values[2] = {1.0f, -1.0f};
+  display.setCurve(0, values, 2);
+  EXPECT_FLOAT_EQ(display.curve0[0], -38.0f);
+  EXPECT_FLOAT_EQ(display.curve0[1], 38.0f);
+  EXPECT_EQ(display.rowOf(display.curve0[0]), 2);
+  EXPECT_EQ(display.rowOf(display.curve0[1]), 77);
+  EXPECT_FLOAT_EQ(display.curve0[138], 0.0f) << "the last entry is always 0";
+  display.markForRedraw(false);
+  display.setScale(1.0f);
+  EXPECT_FALSE(display.needsRedraw());
+}
+
+TEST(CurveDisplayGeometry, DragValuesWithShiftAltAndControl) {
+  CurveDisplay display({16, 33, 155, 111}, nullptr, 9999, nullptr, 3);
+  display.valueX = 0.5f;
+  display.valueY = 0.5f;
+  CurveDisplay::DragValues start{0.5f, 0.5f};
+  EXPECT_FLOAT_EQ(display.dragValues(start, {0, 0}, {139, 0}, 0).x, 1.0f);
+  EXPECT_FLOAT_EQ(display.dragValues(start, {0, 0}, {139, 0}, KeyShift).x, 0.5f + 139 * (1.0f / 139 * 0.33333334f));
+  CurveDisplay::DragValues alt = display.dragValues(start, {0, 0}, {20, -39}, KeyAlt);
+  EXPECT_FLOAT_EQ(alt.x, 0.5f);
+  EXPECT_FLOAT_EQ(alt.y, 1.0f);
+  CurveDisplay::DragValues control = display.dragValues(start, {0, 0}, {20, -39}, KeyControl);
+  EXPECT_GT(control.x, 0.5f);
+  EXPECT_FLOAT_EQ(control.y, 0.5f);
+}
+
+TEST(ReadoutTexts, FormatAndReadAsTheReadoutsShowThem) {
+  char text[readout::textCapacity];
+  readout::formatPercent(0.124f, text);
+  EXPECT_STREQ(text, "12%");
+  readout::formatSpeedHertz(0.5f, text);
+  EXPECT_STREQ(text, "5.0Hz");
+  readout::formatSpeedHertz(1.0f, text);
+  EXPECT_STREQ(text, "10.0Hz");
+  readout::formatNoteName(1.0f, text);
+  EXPECT_STREQ(text, "1/32 D");
+  readout::formatNoteName(7.0f, text);
+  EXPECT_STREQ(text, "1/32 D") << "a Speed beyond 1 stays on the last note";
+  readout::formatNoteName(-3.0f, text);
+  EXPECT_STREQ(text, "1/1");
+  EXPECT_FLOAT_EQ(readout::speedFromHertzText("20"), 1.0f);
+  EXPECT_FLOAT_EQ(readout::percentFromText(std::string(300, '9').c_str()), 1.0f) << "a long text is read bounded";
+}
+
+}  // namespace

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "editor/CurveDisplay.h"
+#include "editor/PluginEditor.h"
+#include "effect/PluginEffect.h"
+#include "platform/InputFlags.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "plugin/Opcodes.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/Frame.h"
+#include "toolkit/controls/Buttons.h"
+#include "toolkit/controls/Knobs.h"
+#include "toolkit/controls/PopupMenu.h"
+#include "toolkit/controls/Sliders.h"
+#include "toolkit/controls/TextField.h"
+
+namespace {
+
+// What the effect told its host, in order: "begin 0", "automate 0 0.5", "end 0".
+std::vector<std::string>* hostLog = nullptr;
+
+intptr_t recordingHost(EffectRecord*, int32_t opcode, int32_t index, int32_t, void*, float) {
+  if (hostLog) {
+    if (opcode == HOST_BEGIN_EDIT) hostLog->push_back("begin " + std::to_string(index));
+    if (opcode == HOST_END_EDIT) hostLog->push_back("end " + std::to_string(index));
+    if (opcode == HOST_AUTOMATE) hostLog->push_back("automate " + std::to_string(index));
+  }
+  return opcode == HOST_VERSION ? 2400 : 0;
+}
+
+class EditorFixture : public testing::Test {
+ protected:
+  EditorFixture() : display(322, 214, {100, 100}), effect(recordingHost) {
+    hostLog = &log;
+    display.setTicks(10000);
+  }
+  ~EditorFixture() override {
+    effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+    hostLog = nullptr;
+  }
+
+  PluginEditor& editor() { return *effect.editor; }
+  void open() {
+    effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window(), 0.0f);
+    display.paintAll();
+    log.clear();
+  }
+  std::string readout(TextField* field) {
+    char text[DisplayText::capacity];
+    field->fieldText(text);
+    return text;
+  }
+  // A left-button drag through display points, one poll per point, released at the last.
+  void drag(std::vector<Point> path, int32_t modifiers = 0) {
+    std::vector<headless::PointerStep> steps;
+    for (Point p : path) steps.push_back({{p.x + 100, p.y + 100}, ButtonLeft | modifiers});
+    steps.push_back({{path.back().x + 100, path.back().y + 100}, 0});
+    display.scriptPointer(steps);
+    display.press(path.front());
+  }
+  void typeInto(TextField* field, const std::string& text) {
+    Point inside{field->bounds.left + 2, field->bounds.top + 2};
+    display.placePointer({inside.x + 100, inside.y + 100}, ButtonLeft);
+    display.press(inside);
+    display.placePointer({0, 0}, 0);
+    display.typeText(text);
+    display.pressEnter();
+  }
+
+  std::vector<std::string> log;
+  headless::Display display;
+  PluginEffect effect;
+};
+
+TEST_F(EditorFixture, TheEffectHasTheEditorAndItsRectangle) {
+  EXPECT_EQ(effect.record.flags & EFFECT_FLAG_HAS_EDITOR, EFFECT_FLAG_HAS_EDITOR);
+  EditorRect* rect = nullptr;
+  effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect, 0.0f);
+  ASSERT_NE(rect, nullptr);
+  EXPECT_EQ(rect->right, 322);
+  EXPECT_EQ(rect->bottom, 214);
+}
+
+TEST_F(EditorFixture, AKnobDragSendsBeginAutomationAndEndAndTheReadoutFollows) {
+  open();
+  Rect knob = editor().feedbackKnob->bounds;
+  Point centre{(knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2};
+  drag({{centre.x, centre.y}, {centre.x, centre.y - 10}, {centre.x, centre.y - 30}, {centre.x, centre.y - 40}});
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log.front(), "begin 0");
+  EXPECT_EQ(log.back(), "end 0");
+  for (size_t i = 1; i + 1 < log.size(); i++) EXPECT_EQ(log[i], "automate 0");
+  float feedback = effect.paramValue(ParamFeedback);
+  EXPECT_EQ(editor().feedbackKnob->controlValue(), feedback);
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "%d%%", static_cast<int>(feedback * 100.0f + 0.5f));
+  EXPECT_EQ(readout(editor().feedbackReadout), expected);
+}
+
+TEST_F(EditorFixture, HostChangesAndProgramSwitchesMoveTheControlsAndSendNothingBack) {
+  open();
+  effect.setParamValue(ParamMixLevel, 0.25f);
+  EXPECT_EQ(editor().mixSlider->controlValue(), 0.25f);
+  EXPECT_EQ(readout(editor().mixReadout), "25%");
+  effect.dispatch(OP_SET_PROGRAM, 0, 4, nullptr, 0.0f);
+  EXPECT_EQ(editor().sharpnessKnob->controlValue(), effect.paramValue(ParamSharpness));
+  EXPECT_EQ(editor().outputSlider->controlValue(), effect.paramValue(ParamOutputLevel));
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(EditorFixture, FeedbackSetsTheReadoutAndTheCurveColour) {
+  effect.setParamValue(ParamFeedback, 0.5f);
+  open();
+  EXPECT_EQ(readout(editor().feedbackReadout), "50%");
+  EXPECT_EQ(editor().curveDisplay->curveColor1, Color({85, 128, 190, 0}));
+}
+
+TEST_F(EditorFixture, SyncDecidesTheSpeedReadoutAndWhetherTheNoteMenuIsInTheFrame) {
+  effect.setParamValue(ParamSpeed, 0.3f);
+  effect.setParamValue(ParamSync, 1.0f);
+  open();
+  EXPECT_TRUE(editor().frame->holdsView(editor().noteMenu));
+  EXPECT_EQ(editor().noteMenu->current, 5);
+  EXPECT_EQ(readout(editor().speedReadout), "1/32");
+  effect.setParamValue(ParamSync, 0.0f);
+  EXPECT_FALSE(editor().frame->holdsView(editor().noteMenu));
+  EXPECT_EQ(readout(editor().speedReadout), "3.0Hz");
+  effect.setParamValue(ParamSync, 1.0f);
+  effect.setParamValue(ParamSync, 1.0f);
+  int32_t menus = 0;
+  for (int32_t i = 0; i < editor().frame->viewCount(); i++) menus += editor().frame->viewAt(i) == editor().noteMenu;
+  EXPECT_EQ(menus, 1);
+}
+
+struct TypedCase {
+  const char* text;
+  bool sync;
+  int32_t readoutTag;
+  int32_t param;
+  float expected;
+};
+
+class TypedValues : public EditorFixture, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedValues, ReachTheEffectAsTheReadoutReadsThem) {
+  const TypedCase& c = GetParam();
+  effect.setParamValue(ParamSync, c.sync ? 1.0f : 0.0f);
+  open();
+  TextField* field = c.param == ParamSpeed ? editor().speedReadout : editor().feedbackReadout;
+  if (c.sync) {
+    // The note menu lies over the read-out and takes the click; the text arrives as typed all the same.
+    field->setFieldText(c.text);
+    editor().controlChanged(nullptr, field);
+  } else {
+    typeInto(field, c.text);
+  }
+  EXPECT_FLOAT_EQ(effect.paramValue(c.param), c.expected) << c.text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TypedValues,
+                         testing::Values(TypedCase{"55,5", false, 100, ParamFeedback, 55.5f * 0.01f},
+                                         TypedCase{"250", false, 100, ParamFeedback, 1.0f},
+                                         TypedCase{"-3", false, 100, ParamFeedback, 0.0f},
+                                         TypedCase{"no number", false, 100, ParamFeedback, 0.0f},
+                                         TypedCase{"10", false, 104, ParamSpeed, 1.0f},
+                                         TypedCase{"0", false, 104, ParamSpeed, 0.0f},
+                                         TypedCase{"1/8 T", true, 104, ParamSpeed, 9 * 0.05882353f},
+                                         TypedCase{"1/8 t", true, 104, ParamSpeed, 0.0f}));
+
+TEST_F(EditorFixture, TheMonoButtonIsLitForMono) {
+  open();
+  effect.setParamValue(ParamMonoStereo, 0.0f);
+  EXPECT_EQ(editor().monoButton->controlValue(), 1.0f);
+  effect.setParamValue(ParamMonoStereo, 1.0f);
+  EXPECT_EQ(editor().monoButton->controlValue(), 0.0f);
+  Rect button = editor().monoButton->bounds;
+  display.placePointer({button.left + 102, button.top + 102}, ButtonLeft);
+  display.press({button.left + 2, button.top + 2});
+  display.placePointer({0, 0}, 0);
+  EXPECT_EQ(effect.paramValue(ParamMonoStereo), 0.0f) << "lit sends mono";
+}
+
+TEST_F(EditorFixture, ACurveDragSendsToneThenSharpnessFramedByBothGestures) {
+  open();
+  Point start{80, 70};
+  drag({start, {start.x + 10, start.y - 5}, {start.x + 20, start.y - 10}});
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[0], "begin 1");
+  EXPECT_EQ(log[1], "begin 2");
+  EXPECT_EQ(log[2], "automate 2");
+  EXPECT_EQ(log[3], "automate 1");
+  EXPECT_EQ(log[log.size() - 2], "end 1");
+  EXPECT_EQ(log.back(), "end 2");
+}
+
+TEST_F(EditorFixture, TwoEditorsShareOneBackground) {
+  PluginEffect other(recordingHost);
+  headless::Display second(322, 214);
+  open();
+  other.dispatch(OP_EDITOR_OPEN, 0, 0, second.window(), 0.0f);
+  Bitmap* shared = editor().frame->background;
+  EXPECT_EQ(other.editor->frame->background, shared);
+  int32_t references = shared->refCount;
+  effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+  EXPECT_LT(shared->refCount, references) << "still alive for the other editor";
+  other.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+}
+
+TEST_F(EditorFixture, AChangeBeforeAttachDoesNothingAndAttachPullsEveryValue) {
+  editor().refreshPending = 0;
+  effect.setParamValue(ParamSync, 1.0f);
+  EXPECT_EQ(editor().refreshPending, 0);
+  effect.setParamValue(ParamTone, 0.7f);
+  open();
+  EXPECT_EQ(editor().toneKnob->controlValue(), 0.7f);
+  EXPECT_EQ(editor().syncButton->controlValue(), 1.0f);
+}
+
+TEST_F(EditorFixture, OpenAndCloseManyTimesLeavesNoNativeObjects) {
+  open();
+  effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+  int32_t before = display.watchedLiveObjects();
+  for (int i = 0; i < 100; i++) {
+    open();
+    effect.dispatch(OP_EDITOR_IDLE, 0, 0, nullptr, 0.0f);
+    effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+  }
+  EXPECT_EQ(display.watchedLiveObjects(), before);
+}
+
+}  // namespace

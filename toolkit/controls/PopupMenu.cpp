@@ -1,0 +1,293 @@
+#include "toolkit/controls/PopupMenu.h"
+
+#include <cstring>
+
+#include "platform/InputFlags.h"
+#include "toolkit/Bitmap.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Frame.h"
+#include "toolkit/WindowCanvas.h"
+
+namespace {
+
+constexpr int32_t anyMenuButton = ButtonLeft | ButtonRight | 64;
+
+bool isSeparator(const DisplayText& entry) { return std::strcmp(entry.c_str(), "-") == 0; }
+bool hasPrefix(const DisplayText& entry, char kind) {
+  const char* text = entry.c_str();
+  return text[0] == '-' && text[1] == kind;
+}
+
+}  // namespace
+
+PopupMenu::PopupMenu(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* background, Bitmap* openBitmap,
+                     int32_t style)
+    : ValueDisplay(bounds, background, style), openBitmap(openBitmap) {
+  this->listener = listener;
+  this->tag = tag;
+  if (openBitmap) openBitmap->retain();
+}
+
+PopupMenu::~PopupMenu() {
+  removeAllItems();
+  if (openBitmap) openBitmap->release();
+}
+
+void PopupMenu::paint(Canvas* canvas) {
+  if (current < 0 || entries.empty()) {
+    markForRedraw(false);
+    return;
+  }
+  paintValueText(canvas, entries[static_cast<size_t>(current)].c_str(), nullptr);
+}
+
+void PopupMenu::onMouseDown(Canvas* canvas, Point) {
+  if (!mouseEnabled || ownerFrame == nullptr || canvas == nullptr) return;
+  int32_t buttons = canvas->mouseButtons();
+  lastButtons = buttons;
+  if ((buttons & anyMenuButton) == 0) return;
+  if (openBitmap && current >= 0) paintValueText(canvas, entries[static_cast<size_t>(current)].c_str(), openBitmap);
+  ownerFrame->moveFocusTo(this);
+  focusGained(canvas);
+}
+
+void PopupMenu::focusGained(Canvas* canvas) {
+  if (ownerFrame == nullptr) return;
+  int32_t chosen = openAndTrack(canvas);
+  if (chosen == -1 && openBitmap == nullptr) return;
+  if (chosen != -1) {
+    if (canvas) {
+      takeChoice(canvas, chosen);
+    } else {
+      WindowCanvas temporary(ownerFrame, ownerFrame->window);
+      takeChoice(temporary.get(), chosen);
+    }
+  }
+  pumpIdle();
+  markForRedraw(false);
+}
+
+// Builds the native menu, shows it at the control and closes it again; the chosen command or -1.
+int32_t PopupMenu::openAndTrack(Canvas* canvas) {
+  Point origin;
+  if (canvas) {
+    origin = canvas->windowOrigin;
+  } else {
+    Rect onScreen = platform::windowScreenRect(ownerFrame->window);
+    origin = {onScreen.left, onScreen.top};
+  }
+  int32_t nextNumber = 0;
+  buildNativeMenu(nextNumber);
+  int32_t y = (style & MenuAtTop) ? bounds.top : bounds.bottom;
+  int32_t chosen = platform::trackPopupMenu(nativeMenu, {origin.x + bounds.left, origin.y + y},
+                                            (lastButtons & ButtonRight) != 0, ownerFrame->window);
+  releaseNativeMenus();
+  ownerFrame->moveFocusTo(nullptr);
+  return chosen;
+}
+
+// The choice may belong to a submenu; the listener of the menu that was clicked hears of it.
+void PopupMenu::takeChoice(Canvas* canvas, int32_t number) {
+  int32_t nextNumber = 0;
+  int32_t localIndex = 0;
+  PopupMenu* owner = findEntry(number, localIndex, nextNumber);
+  if (owner == nullptr) return;
+  owner->setControlValue(static_cast<float>(localIndex));
+  if (listener) listener->controlChanged(canvas, owner);
+}
+
+// The menus were released when the native menu closed.
+void PopupMenu::focusLost(Canvas*) { nativeMenu = nullptr; }
+
+void PopupMenu::setControlValue(float v) {
+  int32_t index = static_cast<int32_t>(v);
+  if (!validIndex(index)) return;
+  current = index;
+  if (style & MenuMultiCheck) checks[static_cast<size_t>(index)] ^= 1;
+  value = v;
+  markForRedraw(true);
+}
+
+bool PopupMenu::appendItem(const char* text, int32_t index) {
+  if (itemCount() >= maxEntries) return false;
+  int32_t at = index < 0 ? itemCount() : std::min(index, itemCount());
+  entries.insert(entries.begin() + at, DisplayText(text));
+  // The check flags stay at their indices; the new last entry gets a clear one.
+  checks.push_back(0);
+  if (index >= 0 && current >= index) current++;
+  if (current == -1) current = 0;
+  return true;
+}
+
+bool PopupMenu::appendSubmenu(PopupMenu* submenu, const char* title) {
+  if (itemCount() >= maxEntries || submenu == nullptr || title == nullptr) return false;
+  DisplayText entry;
+  entry.format("-M%s", title);
+  entries.push_back(entry);
+  checks.push_back(0);
+  submenus.push_back(submenu);
+  submenu->retain();
+  return true;
+}
+
+bool PopupMenu::countsAsSelectable(int32_t index) const {
+  const DisplayText& entry = entries[static_cast<size_t>(index)];
+  return !isSeparator(entry) && !hasPrefix(entry, 'T');
+}
+
+int32_t PopupMenu::selectedItem(char* textOut, bool rawIndex) {
+  if (current == -1) return -1;
+  if (textOut) itemText(current, textOut);
+  if (rawIndex) return current;
+  int32_t counted = 0;
+  for (int32_t k = 0; k < current; k++) counted += countsAsSelectable(k) ? 1 : 0;
+  return counted;
+}
+
+bool PopupMenu::selectItem(int32_t index, bool rawIndex) {
+  if (!validIndex(index)) return false;
+  if (rawIndex) {
+    if (isSeparator(entries[static_cast<size_t>(index)])) return false;
+    current = index;
+  } else {
+    int32_t counted = 0;
+    int32_t k = 0;
+    for (; k < itemCount() - 1; k++) {
+      counted += countsAsSelectable(k) ? 1 : 0;
+      if (counted > index) break;
+    }
+    current = k;
+  }
+  markForRedraw(true);
+  return true;
+}
+
+bool PopupMenu::itemText(int32_t index, char* out) {
+  if (!validIndex(index)) return false;
+  if (out) std::memcpy(out, entries[static_cast<size_t>(index)].c_str(), entries[static_cast<size_t>(index)].length() + 1);
+  return true;
+}
+
+bool PopupMenu::setItemText(int32_t index, const char* text) {
+  if (!validIndex(index)) return false;
+  if (text) entries[static_cast<size_t>(index)].assign(text);
+  return true;
+}
+
+bool PopupMenu::removeItem(int32_t index) {
+  if (!validIndex(index)) return false;
+  entries.erase(entries.begin() + index);
+  checks.erase(checks.begin() + index);
+  if (current >= index) current--;
+  if (entries.empty()) current = -1;
+  return true;
+}
+
+bool PopupMenu::removeAllItems() {
+  entries.clear();
+  checks.clear();
+  current = -1;
+  for (PopupMenu* submenu : submenus) submenu->release();
+  submenus.clear();
+  return true;
+}
+
+int32_t PopupMenu::itemCount() { return static_cast<int32_t>(entries.size()); }
+
+int32_t PopupMenu::indexOf(const char* text) {
+  if (text == nullptr) return -1;
+  for (int32_t k = 0; k < itemCount(); k++) {
+    if (std::strcmp(entries[static_cast<size_t>(k)].c_str(), text) == 0) return k;
+  }
+  return -1;
+}
+
+bool PopupMenu::setItemChecked(int32_t index, bool state) {
+  if (!validIndex(index)) return false;
+  checks[static_cast<size_t>(index)] = state ? 1 : 0;
+  return true;
+}
+
+bool PopupMenu::checkOnly(int32_t index) {
+  if (!validIndex(index)) return false;
+  std::fill(checks.begin(), checks.end(), 0);
+  checks[static_cast<size_t>(index)] = 1;
+  return true;
+}
+
+bool PopupMenu::isItemChecked(int32_t index) { return validIndex(index) && checks[static_cast<size_t>(index)] != 0; }
+
+void PopupMenu::setRowsPerColumn(int32_t rows) { rowsPerColumn = rows; }
+int32_t PopupMenu::getRowsPerColumn() { return rowsPerColumn; }
+MenuItemPainter* PopupMenu::itemPainter() { return painter; }
+
+platform::NativeMenu PopupMenu::buildNativeMenu(int32_t& nextNumber) {
+  platform::NativeMenu menu = platform::createPopupMenu();
+  int32_t number = nextNumber;
+  nextNumber += itemCount();
+  int32_t appended = 0;
+  size_t nextSub = 0;
+  for (int32_t k = 0; menu && k < itemCount(); k++) {
+    if (!appendItemTo(menu, k, number, appended, nextNumber, nextSub)) continue;
+    appended++;
+    number++;
+  }
+  nativeMenu = menu;
+  return menu;
+}
+
+// One entry as the native item of its kind; false when it was left out (a submenu entry without a
+// submenu left to show).
+bool PopupMenu::appendItemTo(platform::NativeMenu menu, int32_t k, int32_t number, int32_t appended,
+                             int32_t& nextNumber, size_t& nextSub) {
+  const DisplayText& entry = entries[static_cast<size_t>(k)];
+  uint32_t ownerDraw = painter ? platform::MenuItemOwnerDraw : 0u;
+  if (isSeparator(entry)) {
+    platform::appendMenuItem(menu, platform::MenuItemSeparator | ownerDraw, 0, entry.c_str(), nullptr);
+    return true;
+  }
+  uint32_t flags = ownerDraw;
+  if (itemCount() < longestColumnedMenu && rowsPerColumn > 0 && appended > 0 && appended % rowsPerColumn == 0) {
+    flags |= platform::MenuItemColumnBreak;
+  }
+  const char* shown = entry.c_str();
+  if (hasPrefix(entry, 'M')) {
+    platform::NativeMenu submenu =
+        nextSub < submenus.size() ? submenus[nextSub]->buildNativeMenu(nextNumber) : nullptr;
+    if (submenu == nullptr) return false;
+    nextSub++;
+    platform::appendMenuItem(menu, flags | platform::MenuItemPopup, number, shown + 2, submenu);
+    return true;
+  }
+  if (hasPrefix(entry, 'G')) {
+    flags |= platform::MenuItemGrayed;
+    shown += 2;
+  } else if (hasPrefix(entry, 'T')) {
+    flags |= platform::MenuItemDisabled;
+    shown += 2;
+  } else if ((style & MenuMultiCheck) ? checks[static_cast<size_t>(k)] != 0
+                                      : (style & MenuCheckCurrent) != 0 && k == current) {
+    flags |= platform::MenuItemChecked;
+  }
+  platform::appendMenuItem(menu, flags, number, shown, nullptr);
+  return true;
+}
+
+void PopupMenu::releaseNativeMenus() {
+  for (PopupMenu* submenu : submenus) submenu->releaseNativeMenus();
+  if (nativeMenu) platform::destroyMenu(nativeMenu);
+  nativeMenu = nullptr;
+}
+
+PopupMenu* PopupMenu::findEntry(int32_t number, int32_t& localIndex, int32_t& nextNumber) {
+  int32_t first = nextNumber;
+  nextNumber += itemCount();
+  if (number >= first && number < first + itemCount()) {
+    localIndex = number - first;
+    return this;
+  }
+  for (PopupMenu* submenu : submenus) {
+    if (PopupMenu* owner = submenu->findEntry(number, localIndex, nextNumber)) return owner;
+  }
+  return nullptr;
+}

@@ -1,0 +1,158 @@
+#include "toolkit/controls/TextField.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/Fonts.h"
+#include "platform/InputFlags.h"
+#include "toolkit/Canvas.h"
+#include "toolkit/Frame.h"
+#include "toolkit/WindowCanvas.h"
+
+namespace {
+
+platform::TextPlacement editPlacement(int32_t alignment) {
+  if (alignment == AlignLeft) return platform::TextPlaceLeft;
+  return alignment == AlignRight ? platform::TextPlaceRight : platform::TextPlaceCenter;
+}
+
+// Normal weight even for the ids that paint bold, in the sans-serif family.
+platform::NativeFont createEditFont(int32_t fontId) {
+  if (fontId < 0 || fontId >= fontCount) fontId = FontBold;
+  const FontTableEntry& entry = fontTableEntry(fontId);
+  return platform::createFont({-entry.defaultHeight, 400, false, false, SwissVariablePitch, entry.face});
+}
+
+}  // namespace
+
+TextField::TextField(Rect bounds, ValueListener* listener, int32_t tag, const char* text, Bitmap* background,
+                     int32_t style)
+    : ValueDisplay(bounds, background, style), text(text) {
+  this->listener = listener;
+  this->tag = tag;
+  readDoubleClickTime(nullptr);
+}
+
+// A field destroyed while editing still frees its control; the frame normally ends editing first.
+TextField::~TextField() { releaseEditControl(); }
+
+// The display the field is shown on answers for the double-click time.
+bool TextField::attachedTo(View* container) {
+  bool attached = ValueDisplay::attachedTo(container);
+  if (ownerFrame && ownerFrame->window) readDoubleClickTime(ownerFrame->window);
+  return attached;
+}
+
+void TextField::readDoubleClickTime(platform::NativeWindow window) {
+  doubleClickTicks = std::max(platform::doubleClickMillis(window), shortestDoubleClick);
+}
+
+void TextField::paint(Canvas* canvas) {
+  DisplayText shown;
+  if (textConverterWithData) {
+    textConverterWithData(text.c_str(), shown, converterData);
+  } else if (textConverter) {
+    textConverter(text.c_str(), shown);
+  } else {
+    shown.assign(text.c_str());
+  }
+  paintValueText(canvas, shown.c_str(), nullptr);
+}
+
+void TextField::onMouseDown(Canvas* canvas, Point) {
+  if (!mouseEnabled || canvas == nullptr || ownerFrame == nullptr) return;
+  if ((canvas->mouseButtons() & ButtonLeft) == 0 || ownerFrame->focusView() == this) return;
+  if ((style & EditOnDoubleClick) && !isDoubleClick()) return;
+  ownerFrame->moveFocusTo(this);
+  focusGained(canvas);
+}
+
+bool TextField::isDoubleClick() {
+  uint32_t now = ownerFrame ? ownerFrame->tickCount() : 0;
+  if (clickPending && now - lastClickTicks < doubleClickTicks) {
+    clickPending = false;
+    return true;
+  }
+  lastClickTicks = now;
+  clickPending = true;
+  return false;
+}
+
+void TextField::focusGained(Canvas* canvas) {
+  if (ownerFrame == nullptr || editWindow) return;
+  Rect area{bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
+  if (canvas) area.offsetBy(canvas->offset.x, canvas->offset.y);
+  editFont = createEditFont(fontId);
+  editBrush = nullptr;
+  editWindow = platform::createEditControl(ownerFrame->window, area, text.c_str(), editPlacement(alignment), editFont,
+                                           this);
+  if (editWindow == nullptr) releaseEditControl();
+}
+
+void TextField::focusLost(Canvas* canvas) {
+  if (editWindow == nullptr || ownerFrame == nullptr || ownerFrame->focusView() != this) return;
+  ownerFrame->moveFocusTo(nullptr);
+  DisplayText oldText(text.c_str());
+  char typed[editReadCapacity];
+  platform::readEditControlText(editWindow, typed, editReadCapacity);
+  text.assign(typed);
+  releaseEditControl();
+  if (std::strcmp(text.c_str(), oldText.c_str()) != 0) tellListenerOfChange(canvas);
+  sendLooseFocusNotice();
+}
+
+void TextField::releaseEditControl() {
+  if (editWindow) platform::destroyEditControl(editWindow);
+  if (editFont) platform::deleteObject(editFont);
+  if (editBrush) platform::deleteObject(editBrush);
+  editWindow = nullptr;
+  editFont = nullptr;
+  editBrush = nullptr;
+}
+
+void TextField::tellListenerOfChange(Canvas* canvas) {
+  if (listener == nullptr) return;
+  if (canvas) {
+    listener->controlChanged(canvas, this);
+    return;
+  }
+  WindowCanvas temporary(ownerFrame, ownerFrame->window);
+  if (container) temporary.get()->offset = {container->bounds.left, container->bounds.top};
+  listener->controlChanged(temporary.get(), this);
+}
+
+void TextField::sendLooseFocusNotice() {
+  if (container) {
+    container->receiveNotice(this, "LooseFocus");
+  } else if (ownerFrame) {
+    ownerFrame->receiveNotice(this, "LooseFocus");
+  }
+}
+
+void TextField::setFieldText(const char* newText) {
+  if (newText == nullptr) return;
+  DisplayText candidate(newText);
+  if (std::strcmp(candidate.c_str(), text.c_str()) == 0) return;
+  text = candidate;
+  markForRedraw(true);
+}
+
+void TextField::fieldText(char* out) {
+  if (out) std::memcpy(out, text.c_str(), text.length() + 1);
+}
+
+void TextField::setTextConverterWithData(TextConverterWithData routine, void* data) {
+  textConverterWithData = routine;
+  converterData = data;
+}
+
+void TextField::setTextConverter(TextConverter routine) { textConverter = routine; }
+
+void TextField::editingEnds() { focusLost(nullptr); }
+uint32_t TextField::editInkColor() { return inkColor.nativeValue(); }
+uint32_t TextField::editPaperColor() { return paperColor.nativeValue(); }
+
+void TextField::takeEditBrush(platform::NativeBrush brush) {
+  if (editBrush) platform::deleteObject(editBrush);
+  editBrush = brush;
+}
