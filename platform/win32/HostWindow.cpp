@@ -268,3 +268,19 @@ void bringToFront(platform::NativeWindow window) {
 }
 
 }  // namespace win32
+
+namespace win32 {
+
+GuiObjects guiObjects() {
+  HANDLE self = GetCurrentProcess();
+  return {GetGuiResources(self, GR_GDIOBJECTS), GetGuiResources(self, GR_USEROBJECTS)};
+}
+
+uint32_t windowPixel(platform::NativeWindow window, Point at) {
+  HDC context = GetDC(hwnd(window));
+  COLORREF color = GetPixel(context, at.x, at.y);
+  ReleaseDC(hwnd(window), context);
+  return color;
+}
+
+}  // namespace win32

@@ -95,4 +95,13 @@ uint32_t windowStyle(platform::NativeWindow window);
 // Makes the window the one that takes the keyboard.
 void bringToFront(platform::NativeWindow window);
 
+// The process's live GDI and USER objects as the system counts them (0 where it does not).
+struct GuiObjects {
+  uint32_t gdi;
+  uint32_t user;
+};
+GuiObjects guiObjects();
+// The colour of a screen pixel of the window's client area (red + 256 green + 65536 blue).
+uint32_t windowPixel(platform::NativeWindow window, Point at);
+
 }  // namespace win32

@@ -11,6 +11,7 @@ const char* const usageText =
     "usage: qpxhost [--module PATH] info\n"
     "       qpxhost [--module PATH] render IN OUT [options]\n"
     "       qpxhost [--module PATH] validate [--seed N]\n"
+    "       qpxhost [--module PATH] snapshot OUT.png [--program N|NAME] [--set NAME=TEXT]... [--click X,Y]...\n"
     "\n"
     "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost)\n"
     "render options:\n"
@@ -22,17 +23,20 @@ const char* const usageText =
     "  --bpm X                run a transport at X quarter notes per minute\n"
     "  --start-beat Q         the transport's position at the first frame, in quarter notes\n"
     "  --tail SECONDS         silence appended so the effect rings out\n"
-    "  --float                write a 32-bit float WAV instead of the input's format\n";
+    "  --float                write a 32-bit float WAV instead of the input's format\n"
+    "snapshot options (also --program and --set):\n"
+    "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n";
 
 namespace {
 
-enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForAll = 7 };
+enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForSnapshot = 8, ForAll = 15 };
 
 unsigned maskOf(Command command) {
   switch (command) {
     case Command::Info: return ForInfo;
     case Command::Render: return ForRender;
     case Command::Validate: return ForValidate;
+    case Command::Snapshot: return ForSnapshot;
     case Command::Help: return ForAll;
   }
   return ForAll;
@@ -84,6 +88,14 @@ Ramp parseRamp(const std::string& text) {
   return {name, parseUnitValue(range.substr(0, colon), what), parseUnitValue(range.substr(colon + 1), what)};
 }
 
+Point parseClick(const std::string& text) {
+  size_t comma = text.find(',');
+  if (comma == std::string::npos) throw UsageError("--click expects X,Y, got '" + text + "'");
+  constexpr int64_t largest = 1 << 15;
+  return {static_cast<int32_t>(parseWholeNumber(text.substr(0, comma), "--click", 0, largest)),
+          static_cast<int32_t>(parseWholeNumber(text.substr(comma + 1), "--click", 0, largest))};
+}
+
 struct OptionRule {
   const char* name;
   bool takesValue;
@@ -94,8 +106,8 @@ struct OptionRule {
 const std::vector<OptionRule>& optionRules() {
   static const std::vector<OptionRule> rules = {
       {"--module", true, ForAll, [](Options& o, const std::string& v) { o.modulePath = v; }},
-      {"--program", true, ForRender, [](Options& o, const std::string& v) { o.program = v; }},
-      {"--set", true, ForRender,
+      {"--program", true, ForRender | ForSnapshot, [](Options& o, const std::string& v) { o.program = v; }},
+      {"--set", true, ForRender | ForSnapshot,
        [](Options& o, const std::string& v) {
          auto [name, text] = splitAssignment(v, "--set");
          o.typedValues.push_back({name, text});
@@ -123,6 +135,7 @@ const std::vector<OptionRule>& optionRules() {
          if (o.tailSeconds < 0.0 || o.tailSeconds > 3600.0) throw UsageError("--tail: " + v + " is outside 0 to 3600 seconds");
        }},
       {"--float", false, ForRender, [](Options& o, const std::string&) { o.floatOutput = true; }},
+      {"--click", true, ForSnapshot, [](Options& o, const std::string& v) { o.clicks.push_back(parseClick(v)); }},
       {"--seed", true, ForValidate,
        [](Options& o, const std::string& v) {
          o.seed = static_cast<uint32_t>(parseWholeNumber(v, "--seed", 0, std::numeric_limits<uint32_t>::max()));
@@ -142,8 +155,9 @@ Command parseCommand(const std::string& word) {
   if (word == "info") return Command::Info;
   if (word == "render") return Command::Render;
   if (word == "validate") return Command::Validate;
+  if (word == "snapshot") return Command::Snapshot;
   if (word == "help" || word == "--help" || word == "-h") return Command::Help;
-  throw UsageError("unknown command '" + word + "' (expected info, render or validate)");
+  throw UsageError("unknown command '" + word + "' (expected info, render, validate or snapshot)");
 }
 
 struct PendingOption {
@@ -152,13 +166,16 @@ struct PendingOption {
 };
 
 void checkCommandWords(Options& options, const std::vector<std::string>& words) {
-  size_t operandsWanted = options.command == Command::Render ? 2 : 0;
-  if (words.size() - 1 < operandsWanted) throw UsageError("render needs an input and an output file");
+  size_t operandsWanted = options.command == Command::Render ? 2 : (options.command == Command::Snapshot ? 1 : 0);
+  if (words.size() - 1 < operandsWanted) {
+    throw UsageError(words[0] + (operandsWanted == 2 ? " needs an input and an output file" : " needs an output file"));
+  }
   if (words.size() - 1 > operandsWanted) throw UsageError("unexpected argument '" + words[operandsWanted + 1] + "'");
   if (options.command == Command::Render) {
     options.inputPath = words[1];
     options.outputPath = words[2];
   }
+  if (options.command == Command::Snapshot) options.outputPath = words[1];
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-enum class Command { Help, Info, Render, Validate };
+#include "platform/Geometry.h"
+
+enum class Command { Help, Info, Render, Validate, Snapshot };
 
 // --set NAME=TEXT: a value as a user would type it into a host.
 struct TypedValue {
@@ -40,6 +42,8 @@ struct Options {
   double tailSeconds = 0.0;
   bool floatOutput = false;
   std::optional<uint32_t> seed;
+  // --click X,Y: a left click on the editor, in editor pixels.
+  std::vector<Point> clicks;
 };
 
 // Throws UsageError with a one-line reason for anything it cannot accept.

@@ -5,3 +5,4 @@
 int runInfo(const Options& options);
 int runRender(const Options& options);
 int runValidate(const Options& options);
+int runSnapshot(const Options& options);

@@ -17,6 +17,7 @@ int runCommand(const Options& options) {
     case Command::Info: return runInfo(options);
     case Command::Render: return runRender(options);
     case Command::Validate: return runValidate(options);
+    case Command::Snapshot: return runSnapshot(options);
     case Command::Help: break;
   }
   fputs(usageText, stdout);

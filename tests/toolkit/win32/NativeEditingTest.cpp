@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Fonts.h"
 #include "platform/InputFlags.h"
 #include "platform/Platform.h"
 #include "platform/win32/HostWindow.h"
@@ -54,6 +55,7 @@ class NativeEditing : public testing::Test {
 
 // What the input thread saw while the edit control was open.
 struct EditSeen {
+  explicit EditSeen(platform::NativeWindow frameWindow) : frameWindow(frameWindow) {}
   platform::NativeWindow frameWindow;
   platform::NativeWindow edit = nullptr;
   Rect placement{};

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestHost.h"
+#include "platform/win32/HostWindow.h"
+#include "plugin/EditorRect.h"
+#include "plugin/Opcodes.h"
+
+// The built DLL's editor in a real top-level window, used with real pointer and key input, as a
+// musician uses it in a host.
+namespace {
+
+constexpr uint8_t virtualKeyReturn = 0x0D;
+constexpr uint8_t virtualKeyDown = 0x28;
+
+// Records the edit gestures and automation the editor sends, as "begin 0", "automate 0", "end 0".
+class GestureHost : public TestHost {
+ public:
+  void automate(int32_t index, float value) override {
+    TestHost::automate(index, value);
+    events.push_back("automate " + std::to_string(index));
+  }
+  void beginEdit(int32_t index) override { events.push_back("begin " + std::to_string(index)); }
+  void endEdit(int32_t index) override { events.push_back("end " + std::to_string(index)); }
+  float lastValueOf(int32_t index) const {
+    for (auto it = automations.rbegin(); it != automations.rend(); ++it) {
+      if (it->index == index) return it->value;
+    }
+    return -1.0f;
+  }
+  std::vector<std::string> events;
+};
+
+class EditorWindow : public testing::Test {
+ protected:
+  EditorWindow() : effect(host.entry(), host), window(400, 300) {
+    effect.start(44100.0f, 512);
+    effect.dispatch(OP_EDITOR_OPEN, 0, 0, window.window());
+    win32::bringToFront(window.window());
+    idle();
+    host.events.clear();
+    host.automations.clear();
+  }
+  ~EditorWindow() override { effect.dispatch(OP_EDITOR_CLOSE); }
+
+  void idle() {
+    for (int i = 0; i < 5; i++) {
+      effect.dispatch(OP_EDITOR_IDLE);
+      win32::pumpMessages();
+    }
+  }
+  Point onScreen(Point inEditor) {
+    Point origin = win32::clientOrigin(window.window());
+    return {origin.x + inEditor.x, origin.y + inEditor.y};
+  }
+  void run(win32::UserInput& input) {
+    input.start();
+    input.finish();
+    idle();
+  }
+
+  GestureHost host;
+  HostedEffect effect;
+  win32::HostWindow window;
+};
+
+TEST_F(EditorWindow, DraggingTheFeedbackKnobSendsOneGestureWithItsAutomation) {
+  win32::UserInput input;
+  input.moveTo(onScreen({35, 176})).pause(50).press(win32::Button::Left).pause(100);
+  for (int step = 1; step <= 6; step++) input.moveTo(onScreen({35 + 2 * step, 176 - 6 * step})).pause(60);
+  input.release(win32::Button::Left).pause(100);
+  run(input);
+  ASSERT_GE(host.events.size(), 3u);
+  EXPECT_EQ(host.events.front(), "begin 0");
+  EXPECT_EQ(host.events.back(), "end 0");
+  EXPECT_EQ(effect.param(0), host.lastValueOf(0));
+}
+
+TEST_F(EditorWindow, TheButtonsSwitchMonoAndSync) {
+  float mono = effect.param(8);
+  float sync = effect.param(3);
+  win32::UserInput input;
+  input.click(onScreen({194, 97})).pause(100).click(onScreen({209, 147})).pause(100);
+  run(input);
+  EXPECT_EQ(effect.param(8), mono > 0.5f ? 0.0f : 1.0f);
+  EXPECT_EQ(effect.param(3), sync > 0.5f ? 0.0f : 1.0f);
+}
+
+TEST_F(EditorWindow, AValueTypedIntoAReadoutSetsItsParameter) {
+  win32::UserInput input;
+  input.click(onScreen({33, 146})).pause(200).type("42").key(virtualKeyReturn).pause(100);
+  run(input);
+  EXPECT_FLOAT_EQ(effect.param(0), 0.42f);
+  EXPECT_EQ(effect.readText(OP_GET_PARAM_TEXT, 0), "42");
+}
+
+TEST_F(EditorWindow, TheSpeedMenuPicksANoteWhileSyncIsOn) {
+  effect.setParam(3, 1.0f);
+  idle();
+  win32::UserInput input;
+  input.click(onScreen({186, 146})).pause(400);
+  for (int i = 0; i < 4; i++) input.key(virtualKeyDown);
+  input.key(virtualKeyReturn).pause(200);
+  run(input);
+  EXPECT_FLOAT_EQ(effect.param(4), 3 * 0.05882353f) << "the fourth note, 1/8";
+}
+
+TEST_F(EditorWindow, TheAboutScreenOpensAndClosesWithoutTouchingParameters) {
+  win32::UserInput input;
+  input.click(onScreen({260, 16})).pause(200).click(onScreen({100, 100})).pause(200);
+  run(input);
+  EXPECT_TRUE(host.automations.empty());
+}
+
+TEST(EditorWindowLifetime, OpeningAndClosingAHundredTimesKeepsTheGuiObjectCountsFlat) {
+  TestHost host;
+  HostedEffect effect(host.entry(), host);
+  win32::HostWindow window(400, 300);
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, window.window());
+  effect.dispatch(OP_EDITOR_CLOSE);
+  win32::GuiObjects before = win32::guiObjects();
+  for (int i = 0; i < 100; i++) {
+    effect.dispatch(OP_EDITOR_OPEN, 0, 0, window.window());
+    win32::pumpMessages();
+    effect.dispatch(OP_EDITOR_IDLE);
+    effect.dispatch(OP_EDITOR_CLOSE);
+  }
+  win32::GuiObjects after = win32::guiObjects();
+  EXPECT_EQ(after.gdi, before.gdi);
+  EXPECT_EQ(after.user, before.user);
+}
+
+}  // namespace

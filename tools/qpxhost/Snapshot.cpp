@@ -1,0 +1,85 @@
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "Commands.h"
+#include "EffectModule.h"
+#include "ToolError.h"
+#include "platform/InputFlags.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "plugin/EditorRect.h"
+#include "plugin/Opcodes.h"
+
+namespace {
+
+// Long enough for the editor's idle work to run at least once between steps.
+constexpr uint32_t idleStepMillis = 200;
+
+void writePng(const headless::Display& display, const std::string& path) {
+  std::vector<uint8_t> rgb;
+  rgb.reserve(static_cast<size_t>(display.width()) * static_cast<size_t>(display.height()) * 3);
+  for (int32_t y = 0; y < display.height(); y++) {
+    for (int32_t x = 0; x < display.width(); x++) {
+      uint32_t pixel = display.pixel(x, y);
+      rgb.push_back(static_cast<uint8_t>(pixel));
+      rgb.push_back(static_cast<uint8_t>(pixel >> 8));
+      rgb.push_back(static_cast<uint8_t>(pixel >> 16));
+    }
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(display.width());
+  image.height = static_cast<png_uint_32>(display.height());
+  image.format = PNG_FORMAT_RGB;
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    throw ToolError("cannot write " + path + ": " + image.message);
+  }
+}
+
+void setTypedValues(HostedEffect& effect, const Options& options) {
+  for (const TypedValue& typed : options.typedValues) {
+    int32_t param = findParam(effect, typed.param);
+    std::vector<char> text(typed.text.begin(), typed.text.end());
+    text.push_back('\0');
+    effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, text.data());
+  }
+}
+
+// The idle time a host gives its editor between two user actions, and the paints it delivers.
+void letIdle(HostedEffect& effect, headless::Display& display) {
+  display.advanceTicks(idleStepMillis);
+  effect.dispatch(OP_EDITOR_IDLE);
+  display.paintAll();
+}
+
+void click(HostedEffect& effect, headless::Display& display, Point at) {
+  display.placePointer(at, ButtonLeft);
+  display.press(at);
+  display.placePointer(at, 0);
+  letIdle(effect, display);
+}
+
+}  // namespace
+
+int runSnapshot(const Options& options) {
+  std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  auto module = loadModule(path);
+  ToolHost host;
+  auto effect = createEffect(*module, host, path);
+  effect->start(44100.0f, 512, options.program ? findProgram(*effect, *options.program) : 0);
+  setTypedValues(*effect, options);
+  EditorRect* rect = nullptr;
+  if (effect->dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect) == 0 || rect == nullptr) {
+    throw ToolError(path + " has no editor");
+  }
+  headless::Display display(rect->right - rect->left, rect->bottom - rect->top);
+  effect->dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  display.paintAll();
+  letIdle(*effect, display);
+  for (Point at : options.clicks) click(*effect, display, at);
+  writePng(display, options.outputPath);
+  effect->dispatch(OP_EDITOR_CLOSE);
+  effect->stop();
+  return 0;
+}
