@@ -92,7 +92,11 @@ void sendPaintWithoutUpdate(platform::NativeWindow window) {
 
 void pumpMessages() {
   MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    // As a host's loop does: typed keys reach an edit control as characters.
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
 }
 
 }  // namespace win32
@@ -101,51 +105,44 @@ namespace win32 {
 
 namespace {
 
-DWORD buttonFlag(Button button, bool down) {
+const char* buttonNumber(Button button) {
   switch (button) {
     case Button::Right:
-      return down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP;
+      return "3";
     case Button::Middle:
-      return down ? MOUSEEVENTF_MIDDLEDOWN : MOUSEEVENTF_MIDDLEUP;
+      return "2";
     case Button::Left:
       break;
   }
-  return down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  return "1";
 }
 
-void sendMouse(DWORD flags, LONG x = 0, LONG y = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x;
-  input.mi.dy = y;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
+// The input goes through the X server the program's windows are on, as a user's does: wine runs the
+// Unix program itself and hears of the input as of any other.
+void xdotool(const std::string& arguments) {
+  std::string command = "/usr/bin/xdotool " + arguments;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) return;
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
 }
 
-void sendKey(WORD virtualKey, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = virtualKey;
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof input);
-}
-
-// The screen point in the 0..65535 range absolute mouse input takes.
-void moveMouse(Point screen) {
-  int width = GetSystemMetrics(SM_CXSCREEN);
-  int height = GetSystemMetrics(SM_CYSCREEN);
-  sendMouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, MulDiv(screen.x, 65535, width - 1),
-            MulDiv(screen.y, 65535, height - 1));
-}
-
-void typeCharacter(char c) {
-  SHORT mapped = VkKeyScanA(c);
-  bool shifted = (mapped & 0x100) != 0;
-  if (shifted) sendKey(VK_SHIFT, true);
-  sendKey(static_cast<WORD>(mapped & 0xFF), true);
-  sendKey(static_cast<WORD>(mapped & 0xFF), false);
-  if (shifted) sendKey(VK_SHIFT, false);
-  Sleep(20);
+std::string keyName(uint8_t virtualKey) {
+  switch (virtualKey) {
+    case VK_RETURN:
+      return "Return";
+    case VK_DOWN:
+      return "Down";
+    case VK_UP:
+      return "Up";
+    case VK_ESCAPE:
+      return "Escape";
+    default:
+      return std::string(1, static_cast<char>(virtualKey));
+  }
 }
 
 }  // namespace
@@ -175,33 +172,27 @@ UserInput& UserInput::click(Point screen, Button button, int32_t holdMillis) {
 }
 
 UserInput& UserInput::moveTo(Point screen) {
-  script_->steps.push_back([screen] { moveMouse(screen); });
+  script_->steps.push_back([screen] { xdotool("mousemove " + std::to_string(screen.x) + " " + std::to_string(screen.y)); });
   return *this;
 }
 
 UserInput& UserInput::press(Button button) {
-  script_->steps.push_back([button] { sendMouse(buttonFlag(button, true)); });
+  script_->steps.push_back([button] { xdotool(std::string("mousedown ") + buttonNumber(button)); });
   return *this;
 }
 
 UserInput& UserInput::release(Button button) {
-  script_->steps.push_back([button] { sendMouse(buttonFlag(button, false)); });
+  script_->steps.push_back([button] { xdotool(std::string("mouseup ") + buttonNumber(button)); });
   return *this;
 }
 
 UserInput& UserInput::type(const std::string& text) {
-  script_->steps.push_back([text] {
-    for (char c : text) typeCharacter(c);
-  });
+  script_->steps.push_back([text] { xdotool("type --delay 30 \"" + text + "\""); });
   return *this;
 }
 
 UserInput& UserInput::key(uint8_t virtualKey) {
-  script_->steps.push_back([virtualKey] {
-    sendKey(virtualKey, true);
-    sendKey(virtualKey, false);
-    Sleep(20);
-  });
+  script_->steps.push_back([virtualKey] { xdotool("key " + keyName(virtualKey)); });
   return *this;
 }
 
@@ -220,6 +211,14 @@ void UserInput::start() { script_->thread = CreateThread(nullptr, 0, Script::run
 void UserInput::finish() {
   while (script_->thread && WaitForSingleObject(script_->thread, 10) == WAIT_TIMEOUT) pumpMessages();
   pumpMessages();
+}
+
+void pumpMessagesFor(int32_t millis) {
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < static_cast<DWORD>(millis)) {
+    pumpMessages();
+    Sleep(10);
+  }
 }
 
 Point clientOrigin(platform::NativeWindow window) {
@@ -254,8 +253,6 @@ int32_t windowFontHeight(platform::NativeWindow window) {
   if (font == nullptr || GetObjectA(font, sizeof description, &description) == 0) return 0;
   return description.lfHeight;
 }
-
-bool hasKeyboardFocus(platform::NativeWindow window) { return GetFocus() == hwnd(window); }
 
 uint32_t windowStyle(platform::NativeWindow window) {
   return static_cast<uint32_t>(GetWindowLongPtrA(hwnd(window), GWL_STYLE));

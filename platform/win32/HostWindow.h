@@ -44,12 +44,15 @@ void invalidate(platform::NativeWindow window);
 void sendPaintWithoutUpdate(platform::NativeWindow window);
 // Delivers every message waiting for this thread.
 void pumpMessages();
+// Keeps delivering messages for a while, as a window that has just appeared settles on the screen.
+void pumpMessagesFor(int32_t millis);
 
 // Where a window's client area starts on the screen.
 Point clientOrigin(platform::NativeWindow window);
 
-// Real input, as a user gives it through the system (SendInput), run on a thread of its own so that
-// the caller can meanwhile sit in a modal loop such as a popup menu's. Steps run in the order they
+// Real input, as a user gives it: pointer and keys through the X server the windows are shown on
+// (xdotool), run on a thread of its own so that the caller can meanwhile sit in a modal loop such as
+// a popup menu's. Steps run in the order they
 // were added once start() is called; finish() pumps the caller's messages until they are done.
 class UserInput {
  public:
@@ -90,7 +93,6 @@ platform::NativeWindow findChild(platform::NativeWindow parent, const std::strin
 std::string windowText(platform::NativeWindow window);
 // The height of the window's font as its LOGFONT gives it; 0 without a font.
 int32_t windowFontHeight(platform::NativeWindow window);
-bool hasKeyboardFocus(platform::NativeWindow window);
 uint32_t windowStyle(platform::NativeWindow window);
 // Makes the window the one that takes the keyboard.
 void bringToFront(platform::NativeWindow window);

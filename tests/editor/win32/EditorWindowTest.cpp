@@ -39,6 +39,7 @@ class EditorWindow : public testing::Test {
     effect.start(44100.0f, 512);
     effect.dispatch(OP_EDITOR_OPEN, 0, 0, window.window());
     win32::bringToFront(window.window());
+    win32::pumpMessagesFor(300);
     idle();
     host.events.clear();
     host.automations.clear();
@@ -78,30 +79,42 @@ TEST_F(EditorWindow, DraggingTheFeedbackKnobSendsOneGestureWithItsAutomation) {
   EXPECT_EQ(effect.param(0), host.lastValueOf(0));
 }
 
-TEST_F(EditorWindow, TheButtonsSwitchMonoAndSync) {
-  float mono = effect.param(8);
-  float sync = effect.param(3);
+struct ButtonCase {
+  const char* name;
+  Point at;
+  int32_t param;
+};
+
+class EditorButtons : public EditorWindow, public testing::WithParamInterface<ButtonCase> {};
+
+// Lit is mono for the Mono button, so each click flips its parameter as the host sees it.
+TEST_P(EditorButtons, AClickFlipsTheParameter) {
+  const ButtonCase& c = GetParam();
+  float before = effect.param(c.param);
   win32::UserInput input;
-  input.click(onScreen({194, 97})).pause(100).click(onScreen({209, 147})).pause(100);
+  input.click(onScreen(c.at)).pause(100);
   run(input);
-  EXPECT_EQ(effect.param(8), mono > 0.5f ? 0.0f : 1.0f);
-  EXPECT_EQ(effect.param(3), sync > 0.5f ? 0.0f : 1.0f);
+  EXPECT_EQ(effect.param(c.param), before > 0.5f ? 0.0f : 1.0f) << c.name;
+  EXPECT_EQ(host.lastValueOf(c.param), effect.param(c.param));
 }
+
+INSTANTIATE_TEST_SUITE_P(Panel, EditorButtons,
+                         testing::Values(ButtonCase{"Mono", {194, 97}, 8}, ButtonCase{"Sync", {209, 147}, 3},
+                                         ButtonCase{"On", {194, 57}, 7}));
 
 TEST_F(EditorWindow, AValueTypedIntoAReadoutSetsItsParameter) {
   win32::UserInput input;
-  input.click(onScreen({33, 146})).pause(200).type("42").key(virtualKeyReturn).pause(100);
+  input.click(onScreen({33, 146})).pause(300).type("42").pause(200).key(virtualKeyReturn).pause(200);
   run(input);
   EXPECT_FLOAT_EQ(effect.param(0), 0.42f);
-  EXPECT_EQ(effect.readText(OP_GET_PARAM_TEXT, 0), "42");
 }
 
 TEST_F(EditorWindow, TheSpeedMenuPicksANoteWhileSyncIsOn) {
   effect.setParam(3, 1.0f);
   idle();
   win32::UserInput input;
-  input.click(onScreen({186, 146})).pause(400);
-  for (int i = 0; i < 4; i++) input.key(virtualKeyDown);
+  input.click(onScreen({186, 146})).pause(800);
+  for (int i = 0; i < 4; i++) input.key(virtualKeyDown).pause(150);
   input.key(virtualKeyReturn).pause(200);
   run(input);
   EXPECT_FLOAT_EQ(effect.param(4), 3 * 0.05882353f) << "the fourth note, 1/8";

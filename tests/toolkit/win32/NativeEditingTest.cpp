@@ -39,7 +39,7 @@ class NativeEditing : public testing::Test {
  protected:
   NativeEditing() : host(400, 300), frame(new Frame({0, 0, 300, 200}, host.window(), nullptr)) {
     win32::bringToFront(host.window());
-    win32::pumpMessages();
+    win32::pumpMessagesFor(300);
   }
   ~NativeEditing() override { delete frame; }
 
@@ -62,7 +62,14 @@ struct EditSeen {
   int32_t fontHeight = 0;
   uint32_t style = 0;
   std::string text;
+  std::string typed;
 };
+
+void lookAtTyping(void* data) {
+  auto* seen = static_cast<EditSeen*>(data);
+  if (seen->edit == nullptr) return;
+  seen->typed = win32::windowText(seen->edit);
+}
 
 void lookAtEdit(void* data) {
   auto* seen = static_cast<EditSeen*>(data);
@@ -81,7 +88,7 @@ TEST_F(NativeEditing, AClickOpensTheEditControlOverTheFieldAndEnterStoresTheType
   int32_t before = platform::liveNativeObjects();
   EditSeen seen{frame->window};
   win32::UserInput input;
-  input.click(onScreen({40, 35})).pause(200).then(lookAtEdit, &seen).type("42").key(virtualKeyReturn).pause(200);
+  input.click(onScreen({40, 35})).pause(200).then(lookAtEdit, &seen).type("42").pause(100).then(lookAtTyping, &seen).key(virtualKeyReturn).pause(200);
   input.start();
   input.finish();
 
@@ -93,6 +100,7 @@ TEST_F(NativeEditing, AClickOpensTheEditControlOverTheFieldAndEnterStoresTheType
   EXPECT_EQ(seen.fontHeight, -9) << "the field's font";
   EXPECT_EQ(seen.style & 0x3, 0x1u) << "centred, as the field";
   EXPECT_EQ(seen.text, "50%");
+  EXPECT_EQ(seen.typed, "42") << "the typed keys reached the control";
   ASSERT_EQ(listener.changes.size(), 1u);
   EXPECT_EQ(listener.changes[0].text, "42");
   EXPECT_EQ(win32::findChild(frame->window, "Edit"), nullptr) << "Enter closed the control";
@@ -131,8 +139,8 @@ TEST_F(NativeEditing, ThePopupMenuShowsTheEntriesAndAChosenOneBecomesTheValue) {
   int32_t before = platform::liveNativeObjects();
   MenuSeen seen;
   win32::UserInput input;
-  input.click(onScreen({120, 105})).pause(400).then(lookAtMenu, &seen);
-  for (int i = 0; i < 3; i++) input.key(virtualKeyDown);
+  input.click(onScreen({120, 105})).pause(800).then(lookAtMenu, &seen);
+  for (int i = 0; i < 3; i++) input.key(virtualKeyDown).pause(150);
   input.key(virtualKeyReturn).pause(200);
   input.start();
   input.finish();
