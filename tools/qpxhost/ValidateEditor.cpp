@@ -1,6 +1,8 @@
 #include <string>
+#include <vector>
 
 #include "Validation.h"
+#include "platform/InputFlags.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
@@ -8,6 +10,19 @@
 namespace {
 
 constexpr int32_t openCloseCycles = 100;
+// Long enough for an editor's idle work to run between two steps of the user's.
+constexpr uint32_t idleStepMillis = 200;
+constexpr int32_t dragProbeSpacing = 8;
+constexpr int32_t dragDistance = 24;
+
+// Hears the edit gestures and automation an editor sends, as "begin 0", "automate 0", "end 0".
+class GestureHost : public ToolHost {
+ public:
+  void automate(int32_t index, float) override { events.push_back("automate " + std::to_string(index)); }
+  void beginEdit(int32_t index) override { events.push_back("begin " + std::to_string(index)); }
+  void endEdit(int32_t index) override { events.push_back("end " + std::to_string(index)); }
+  std::vector<std::string> events;
+};
 
 EditorRect editorRectangle(HostedEffect& effect) {
   EditorRect* rectangle = nullptr;
@@ -18,6 +33,82 @@ EditorRect editorRectangle(HostedEffect& effect) {
     throw CheckFailure("the rectangle is empty");
   }
   return *rectangle;
+}
+
+std::vector<uint32_t> screenOf(const headless::Display& display) {
+  std::vector<uint32_t> pixels;
+  for (int32_t y = 0; y < display.height(); y++) {
+    for (int32_t x = 0; x < display.width(); x++) pixels.push_back(display.pixel(x, y));
+  }
+  return pixels;
+}
+
+void idleAndPaint(HostedEffect& effect, headless::Display& display) {
+  display.advanceTicks(idleStepMillis);
+  effect.dispatch(OP_EDITOR_IDLE);
+  display.paintAll();
+}
+
+// A parameter the host changes shows on the panel at the editor's next idle.
+void checkHostChangeReachesPixels(HostedEffect& effect) {
+  EditorRect r = editorRectangle(effect);
+  headless::Display display(r.right - r.left, r.bottom - r.top);
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  idleAndPaint(effect, display);
+  bool shown = false;
+  for (int32_t param = 0; param < effect.record()->paramCount && !shown; param++) {
+    std::vector<uint32_t> before = screenOf(display);
+    float value = effect.param(param);
+    effect.setParam(param, value > 0.5f ? 0.0f : 1.0f);
+    idleAndPaint(effect, display);
+    shown = screenOf(display) != before;
+    effect.setParam(param, value);
+    idleAndPaint(effect, display);
+  }
+  effect.dispatch(OP_EDITOR_CLOSE);
+  if (!shown) throw CheckFailure("no parameter change from the host changed the panel");
+}
+
+// A drag upwards from `from`, one pointer poll per pixel row, released at the end.
+void dragUp(headless::Display& display, Point from) {
+  std::vector<headless::PointerStep> steps;
+  for (int32_t dy = 0; dy <= dragDistance; dy += 4) steps.push_back({{from.x, from.y - dy}, ButtonLeft});
+  steps.push_back({{from.x, from.y - dragDistance}, 0});
+  display.scriptPointer(steps);
+  display.press(from);
+  display.placePointer({0, 0}, 0);
+}
+
+// Somewhere on the panel a drag moves a parameter: the host must hear its edit begin, then only its
+// automation, then its edit end.
+void checkDragGesture(ValidationContext& context) {
+  GestureHost host;
+  auto effect = createEffect(context.module, host, context.modulePath);
+  effect->start(44100.0f, 512);
+  EditorRect r = editorRectangle(*effect);
+  headless::Display display(r.right - r.left, r.bottom - r.top);
+  effect->dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  idleAndPaint(*effect, display);
+  std::vector<std::string> gesture;
+  for (int32_t y = display.height() - 1; y >= 0 && gesture.empty(); y -= dragProbeSpacing) {
+    for (int32_t x = 0; x < display.width() && gesture.empty(); x += dragProbeSpacing) {
+      host.events.clear();
+      dragUp(display, {x, y});
+      idleAndPaint(*effect, display);
+      bool began = !host.events.empty() && host.events.front().rfind("begin ", 0) == 0;
+      if (began) gesture = host.events;
+    }
+  }
+  effect->dispatch(OP_EDITOR_CLOSE);
+  if (gesture.empty()) throw CheckFailure("no drag on the panel began an edit gesture");
+  std::string index = gesture.front().substr(6);
+  bool automated = false;
+  for (size_t i = 1; i + 1 < gesture.size(); i++) {
+    if (gesture[i] != "automate " + index) throw CheckFailure("inside the gesture of " + index + " came " + gesture[i]);
+    automated = true;
+  }
+  if (!automated) throw CheckFailure("the drag's gesture of parameter " + index + " held no automation");
+  if (gesture.back() != "end " + index) throw CheckFailure("the gesture of parameter " + index + " ended with " + gesture.back());
 }
 
 int64_t litPixels(const headless::Display& display) {
@@ -91,4 +182,6 @@ void runEditorChecks(ValidationContext& context, ValidationReport& report) {
   report.run("editor opens and closes " + std::to_string(openCloseCycles) + " times without leaking",
              [&] { checkOpenCloseCycles(*effect); });
   report.run("two editors share one display", [&] { checkTwoEditorsOnOneDisplay(context); });
+  report.run("a parameter the host changes shows on the panel", [&] { checkHostChangeReachesPixels(*effect); });
+  report.run("a drag on the panel is one edit gesture: begin, automation, end", [&] { checkDragGesture(context); });
 }
