@@ -12,6 +12,10 @@ class TestParentWindow {
   TestParentWindow& operator=(const TestParentWindow&) = delete;
 
   platform::NativeWindow handle() const;
+  // Lets the windows on it paint what they are waiting to paint.
+  void deliverPaints();
+  // The colour shown at a point of its client area (red + 256 green + 65536 blue).
+  uint32_t pixel(int32_t x, int32_t y) const;
 
  private:
   struct Backend;

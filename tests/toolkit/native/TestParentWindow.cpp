@@ -9,3 +9,5 @@ struct TestParentWindow::Backend {
 TestParentWindow::TestParentWindow(int32_t width, int32_t height) : backend_(new Backend{{width, height}}) {}
 TestParentWindow::~TestParentWindow() = default;
 platform::NativeWindow TestParentWindow::handle() const { return backend_->display.window(); }
+void TestParentWindow::deliverPaints() { backend_->display.paintAll(); }
+uint32_t TestParentWindow::pixel(int32_t x, int32_t y) const { return backend_->display.pixel(x, y); }
