@@ -98,6 +98,11 @@ class WindowEvents {
   virtual void paintRequested(NativeContext context, const Rect& area) = 0;
   virtual void buttonPressed(Point where) = 0;
   virtual void windowDestroyed() = 0;
+  // A popup menu item drawn by its owner asks for its size (width in x, height in y), then to be
+  // drawn; false leaves it to the system. State: 1 checked, 2 disabled, 4 selected.
+  virtual bool measureMenuItem(intptr_t itemData, Point& size) = 0;
+  virtual bool drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, NativeContext context,
+                            const Rect& itemRect) = 0;
 
  protected:
   ~WindowEvents() = default;

@@ -7,6 +7,7 @@
 #include "toolkit/View.h"
 
 class Bitmap;
+class MenuItemPainter;
 
 enum PointerKind : int32_t {
   PointerDefault = 0,
@@ -76,6 +77,8 @@ class Frame : public View {
   bool dropEnabled = false;
   platform::NativeWindow window = nullptr;
   platform::NativeCursor defaultPointer = nullptr;
+  // The painter of the popup menu that is open, for items it draws itself; none otherwise.
+  MenuItemPainter* menuItemPainter = nullptr;
 
  private:
   void loseFocus();

@@ -1,6 +1,7 @@
 #include "toolkit/FrameWindow.h"
 
 #include "toolkit/Frame.h"
+#include "toolkit/MenuItemPainter.h"
 #include "toolkit/WindowCanvas.h"
 
 void FrameWindow::paintRequested(platform::NativeContext context, const Rect& area) {
@@ -17,4 +18,22 @@ void FrameWindow::buttonPressed(Point where) {
 void FrameWindow::windowDestroyed() {
   frame_->windowAlive = false;
   frame_->parentWindow = nullptr;
+}
+
+// Only while a popup menu with a painter of its own is open; any other item is the system's.
+bool FrameWindow::measureMenuItem(intptr_t itemData, Point& size) {
+  MenuItemPainter* painter = frame_->menuItemPainter;
+  if (painter == nullptr || frame_->focusView() == nullptr) return false;
+  WindowCanvas canvas(frame_, frame_->window);
+  painter->measureItem(itemData, canvas.get(), size);
+  return true;
+}
+
+bool FrameWindow::drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, platform::NativeContext context,
+                               const Rect& itemRect) {
+  MenuItemPainter* painter = frame_->menuItemPainter;
+  if (painter == nullptr || frame_->focusView() == nullptr) return false;
+  Canvas canvas(frame_, context, nullptr);
+  painter->drawItem(itemData, itemIndex, state, &canvas, itemRect);
+  return true;
 }

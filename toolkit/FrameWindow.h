@@ -12,6 +12,9 @@ class FrameWindow final : public platform::WindowEvents {
   void paintRequested(platform::NativeContext context, const Rect& area) override;
   void buttonPressed(Point where) override;
   void windowDestroyed() override;
+  bool measureMenuItem(intptr_t itemData, Point& size) override;
+  bool drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, platform::NativeContext context,
+                    const Rect& itemRect) override;
 
  private:
   Frame* frame_;

@@ -42,6 +42,30 @@ LRESULT editColors(HWND window, WPARAM context, LPARAM edit) {
   return reinterpret_cast<LRESULT>(brush);
 }
 
+LRESULT measureMenuItem(HWND window, WPARAM first, LPARAM second, WindowEvents* events) {
+  auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(second);
+  Point size{0, 0};
+  if (item->CtlType != ODT_MENU || item->itemData == 0 || !events->measureMenuItem(item->itemData, size)) {
+    return DefWindowProcA(window, WM_MEASUREITEM, first, second);
+  }
+  item->itemWidth = static_cast<UINT>(size.x);
+  item->itemHeight = static_cast<UINT>(size.y);
+  return TRUE;
+}
+
+LRESULT drawMenuItem(HWND window, WPARAM first, LPARAM second, WindowEvents* events) {
+  auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(second);
+  if (item->CtlType != ODT_MENU || item->itemData == 0) return DefWindowProcA(window, WM_DRAWITEM, first, second);
+  int32_t state = ((item->itemState & ODS_CHECKED) ? 1 : 0) | ((item->itemState & ODS_DISABLED) ? 2 : 0) |
+                  ((item->itemState & ODS_SELECTED) ? 4 : 0);
+  const RECT& r = item->rcItem;
+  Rect area{r.left, r.top, r.right, r.bottom + 1};
+  if (!events->drawMenuItem(item->itemData, static_cast<int32_t>(item->itemID), state, toContext(item->hDC), area)) {
+    return DefWindowProcA(window, WM_DRAWITEM, first, second);
+  }
+  return TRUE;
+}
+
 // The position words arrive unsigned: 0xFFFF is 65535, not -1.
 Point pressPosition(LPARAM position) {
   return {static_cast<int32_t>(LOWORD(position)), static_cast<int32_t>(HIWORD(position))};
@@ -59,6 +83,10 @@ LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM
       return paint(window, events);
     case WM_CTLCOLOREDIT:
       return editColors(window, first, second);
+    case WM_MEASUREITEM:
+      return measureMenuItem(window, first, second, events);
+    case WM_DRAWITEM:
+      return drawMenuItem(window, first, second, events);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:

@@ -79,8 +79,10 @@ int32_t PopupMenu::openAndTrack(Canvas* canvas) {
   int32_t nextNumber = 0;
   buildNativeMenu(nextNumber);
   int32_t y = (style & MenuAtTop) ? bounds.top : bounds.bottom;
+  ownerFrame->menuItemPainter = itemPainter();
   int32_t chosen = platform::trackPopupMenu(nativeMenu, {origin.x + bounds.left, origin.y + y},
                                             (lastButtons & ButtonRight) != 0, ownerFrame->window);
+  ownerFrame->menuItemPainter = nullptr;
   releaseNativeMenus();
   ownerFrame->moveFocusTo(nullptr);
   return chosen;

@@ -72,6 +72,8 @@ TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
     void paintRequested(platform::NativeContext, const Rect&) override {}
     void buttonPressed(Point) override {}
     void windowDestroyed() override {}
+    bool measureMenuItem(intptr_t, Point&) override { return false; }
+    bool drawMenuItem(intptr_t, int32_t, int32_t, platform::NativeContext, const Rect&) override { return false; }
   } events;
   platform::NativeWindow window = platform::createFrameWindow(display.window(), 50, 40, &events);
   display.placePointer({330, 220});

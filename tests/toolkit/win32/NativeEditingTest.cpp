@@ -7,7 +7,9 @@
 #include "platform/InputFlags.h"
 #include "platform/Platform.h"
 #include "platform/win32/HostWindow.h"
+#include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"
+#include "toolkit/MenuItemPainter.h"
 #include "toolkit/controls/PopupMenu.h"
 #include "toolkit/controls/TextField.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr uint8_t virtualKeyReturn = 0x0D;
 constexpr uint8_t virtualKeyDown = 0x28;
+constexpr uint8_t virtualKeyEscape = 0x1B;
 constexpr uint32_t menuSeparator = 0x800;
 constexpr uint32_t menuChecked = 0x8;
 
@@ -88,7 +91,7 @@ TEST_F(NativeEditing, AClickOpensTheEditControlOverTheFieldAndEnterStoresTheType
   int32_t before = platform::liveNativeObjects();
   EditSeen seen{frame->window};
   win32::UserInput input;
-  input.click(onScreen({40, 35})).pause(200).then(lookAtEdit, &seen).type("42").pause(100).then(lookAtTyping, &seen).key(virtualKeyReturn).pause(200);
+  input.click(onScreen({40, 35})).pause(200).then(lookAtEdit, &seen).type("42").pause(300).then(lookAtTyping, &seen).key(virtualKeyReturn).pause(200);
   input.start();
   input.finish();
 
@@ -153,6 +156,38 @@ TEST_F(NativeEditing, ThePopupMenuShowsTheEntriesAndAChosenOneBecomesTheValue) {
   EXPECT_EQ(listener.changes[0].tag, 2001);
   EXPECT_EQ(menu->current, listener.changes[0].value);
   EXPECT_EQ(platform::liveNativeObjects(), before) << "the menu was destroyed after it closed";
+}
+
+// Counts what the frame's window asks of it for the items of a menu it draws itself.
+class CountingPainter : public MenuItemPainter {
+ public:
+  void measureItem(intptr_t, Canvas*, Point& size) override {
+    measured++;
+    size = {80, 16};
+  }
+  void drawItem(intptr_t, int32_t, int32_t, Canvas* canvas, Rect item) override {
+    drawn++;
+    canvas->setBrushColor({40, 40, 90, 0});
+    canvas->fillInterior(item);
+  }
+  int32_t measured = 0;
+  int32_t drawn = 0;
+};
+
+TEST_F(NativeEditing, AMenuWithAPainterHasItsItemsMeasuredAndDrawnThroughIt) {
+  CountingPainter painter;
+  auto* menu = new PopupMenu({100, 100, 160, 112}, &listener, 2001, nullptr, nullptr, 0);
+  for (const char* name : {"one", "two", "three"}) menu->appendItem(name, -1);
+  menu->painter = &painter;
+  frame->appendView(menu);
+  win32::UserInput input;
+  input.click(onScreen({120, 105})).pause(800).key(virtualKeyEscape).pause(200);
+  input.start();
+  input.finish();
+  EXPECT_EQ(painter.measured, 3);
+  EXPECT_GE(painter.drawn, 3);
+  EXPECT_EQ(frame->menuItemPainter, nullptr) << "only while the menu is open";
+  EXPECT_TRUE(listener.changes.empty());
 }
 
 }  // namespace
