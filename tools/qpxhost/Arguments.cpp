@@ -12,8 +12,11 @@ const char* const usageText =
     "       qpxhost [--module PATH] render IN OUT [options]\n"
     "       qpxhost [--module PATH] validate [--seed N]\n"
     "       qpxhost [--module PATH] snapshot OUT.png [--program N|NAME] [--set NAME=TEXT]... [--click X,Y]...\n"
+    "       qpxhost [--module PATH] --version\n"
+    "       qpxhost [COMMAND] --help\n"
     "\n"
-    "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost)\n"
+    "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost; a bare\n"
+    "                         file name is looked for in the current folder)\n"
     "render options:\n"
     "  --program N|NAME       factory program by index or name\n"
     "  --set NAME=TEXT        a parameter value as typed into a host, e.g. --set Feedback=40\n"
@@ -29,7 +32,7 @@ const char* const usageText =
 
 namespace {
 
-enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForSnapshot = 8, ForAll = 15 };
+enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForSnapshot = 8, ForVersion = 16, ForAll = 31 };
 
 unsigned maskOf(Command command) {
   switch (command) {
@@ -37,6 +40,7 @@ unsigned maskOf(Command command) {
     case Command::Render: return ForRender;
     case Command::Validate: return ForValidate;
     case Command::Snapshot: return ForSnapshot;
+    case Command::Version: return ForVersion;
     case Command::Help: return ForAll;
   }
   return ForAll;
@@ -156,9 +160,12 @@ Command parseCommand(const std::string& word) {
   if (word == "render") return Command::Render;
   if (word == "validate") return Command::Validate;
   if (word == "snapshot") return Command::Snapshot;
-  if (word == "help" || word == "--help" || word == "-h") return Command::Help;
+  if (word == "help") return Command::Help;
   throw UsageError("unknown command '" + word + "' (expected info, render, validate or snapshot)");
 }
+
+// Asked for anywhere on the line, even after a command, help takes the place of the command.
+bool isHelpRequest(const std::string& word) { return word == "--help" || word == "-h"; }
 
 struct PendingOption {
   const OptionRule* rule;
@@ -183,25 +190,35 @@ void checkCommandWords(Options& options, const std::vector<std::string>& words) 
 Options parseArguments(int argc, const char* const* argv) {
   std::vector<std::string> words;
   std::vector<PendingOption> pending;
+  bool versionWanted = false;
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
-    if (word == "--help" || word == "-h" || word.rfind("--", 0) != 0) {
+    if (isHelpRequest(word)) return Options{};
+    if (word == "--version") {
+      versionWanted = true;
+    } else if (word.rfind("--", 0) != 0) {
       words.push_back(word);
-      continue;
+    } else {
+      const OptionRule& rule = findOption(word);
+      if (rule.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
+      pending.push_back({&rule, rule.takesValue ? argv[++i] : ""});
     }
-    const OptionRule& rule = findOption(word);
-    if (rule.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
-    pending.push_back({&rule, rule.takesValue ? argv[++i] : ""});
   }
-  if (words.empty()) throw UsageError("no command given (see qpxhost --help)");
+  if (words.empty() && !versionWanted) throw UsageError("no command given (see qpxhost --help)");
 
   Options options;
-  options.command = parseCommand(words[0]);
-  if (options.command == Command::Help) return options;
-  checkCommandWords(options, words);
+  if (versionWanted) {
+    if (!words.empty()) throw UsageError("--version takes no command, got '" + words[0] + "'");
+    options.command = Command::Version;
+  } else {
+    options.command = parseCommand(words[0]);
+    if (options.command == Command::Help) return options;
+    checkCommandWords(options, words);
+  }
+  std::string commandName = versionWanted ? "--version" : words[0];
   for (const PendingOption& option : pending) {
     if ((option.rule->commands & maskOf(options.command)) == 0) {
-      throw UsageError(std::string(option.rule->name) + " does not apply to " + words[0]);
+      throw UsageError(std::string(option.rule->name) + " does not apply to " + commandName);
     }
     option.rule->apply(options, option.value);
   }

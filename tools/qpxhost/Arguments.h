@@ -6,7 +6,7 @@
 
 #include "platform/Geometry.h"
 
-enum class Command { Help, Info, Render, Validate, Snapshot };
+enum class Command { Help, Version, Info, Render, Validate, Snapshot };
 
 // --set NAME=TEXT: a value as a user would type it into a host.
 struct TypedValue {
