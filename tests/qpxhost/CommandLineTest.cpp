@@ -15,7 +15,7 @@ TEST(CommandLine, HelpPrintsTheUsageForTheToolAndForEachCommand) {
     ToolRun run = runQpxhost(request);
     EXPECT_EQ(run.exitCode, 0) << request.front();
     EXPECT_EQ(run.out.rfind("usage: qpxhost", 0), 0u) << run.out;
-    EXPECT_NE(run.out.find("--set NAME=TEXT"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("--format EXT"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
   }
 }

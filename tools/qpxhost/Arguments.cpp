@@ -26,7 +26,11 @@ const char* const usageText =
     "  --bpm X                run a transport at X quarter notes per minute\n"
     "  --start-beat Q         the transport's position at the first frame, in quarter notes\n"
     "  --tail SECONDS         silence appended so the effect rings out\n"
-    "  --float                write a 32-bit float WAV instead of the input's format\n"
+    "  --format EXT           the output's file format by its usual extension (wav, flac, aiff,\n"
+    "                         ogg, opus, mp3, caf, au, w64, rf64 ...); default: OUT's extension,\n"
+    "                         else the input's format\n"
+    "  --float                write 32-bit float samples instead of the input's sample format\n"
+    "  Integer outputs clip at full scale; the render reports how many samples it clipped.\n"
     "snapshot options (also --program and --set):\n"
     "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n";
 
@@ -138,6 +142,7 @@ const std::vector<OptionRule>& optionRules() {
          o.tailSeconds = parseNumber(v, "--tail");
          if (o.tailSeconds < 0.0 || o.tailSeconds > 3600.0) throw UsageError("--tail: " + v + " is outside 0 to 3600 seconds");
        }},
+      {"--format", true, ForRender, [](Options& o, const std::string& v) { o.outputFormat = v; }},
       {"--float", false, ForRender, [](Options& o, const std::string&) { o.floatOutput = true; }},
       {"--click", true, ForSnapshot, [](Options& o, const std::string& v) { o.clicks.push_back(parseClick(v)); }},
       {"--seed", true, ForValidate,

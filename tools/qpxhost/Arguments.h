@@ -40,6 +40,7 @@ struct Options {
   std::optional<double> bpm;
   std::optional<double> startBeat;
   double tailSeconds = 0.0;
+  std::optional<std::string> outputFormat;
   bool floatOutput = false;
   std::optional<uint32_t> seed;
   // --click X,Y: a left click on the editor, in editor pixels.

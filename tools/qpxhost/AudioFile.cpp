@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "OutputFormat.h"
 #include "ToolError.h"
 
 namespace {
@@ -23,11 +24,9 @@ std::string baseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string formatName(int format) {
-  SF_FORMAT_INFO info{};
-  info.format = format & SF_FORMAT_TYPEMASK;
-  if (sf_command(nullptr, SFC_GET_FORMAT_INFO, &info, sizeof info) != 0 || info.name == nullptr) return "this format";
-  return info.name;
+// libsndfile reports some refusals, such as FLAC's of samples out of its range, without an error code.
+std::string writeFailure(SNDFILE* file) {
+  return sf_error(file) != SF_ERR_NO_ERROR ? sf_strerror(file) : "the encoder did not take the samples";
 }
 
 // mkstemp creates files only its owner may read; the render should get the usual permissions.
@@ -64,8 +63,8 @@ PendingAudioFile::PendingAudioFile(const std::string& path, int format, int chan
   info.channels = channels;
   info.samplerate = sampleRate;
   if (!sf_format_check(&info)) {
-    throw ToolError("cannot write " + formatName(format) + " with " + std::to_string(channels) +
-                    " channels to " + path + "; --float writes a 32-bit float WAV instead");
+    throw ToolError("cannot write " + describeFormat(format) + " with " + std::to_string(channels) + " channels to " +
+                    path);
   }
   std::string pattern = folderOf(path) + "." + baseNameOf(path) + ".XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
@@ -87,7 +86,7 @@ PendingAudioFile::~PendingAudioFile() { discard(); }
 
 void PendingAudioFile::write(const float* interleaved, int64_t frames) {
   if (sf_writef_float(file_, interleaved, frames) != frames) {
-    throw ToolError("cannot write " + path_ + ": " + sf_strerror(file_));
+    throw ToolError("cannot write " + path_ + ": " + writeFailure(file_));
   }
 }
 

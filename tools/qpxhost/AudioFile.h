@@ -46,6 +46,3 @@ class PendingAudioFile {
   std::string temporaryPath_;
   SNDFILE* file_ = nullptr;
 };
-
-// The libsndfile format of a 32-bit float WAV file.
-constexpr int floatWavFormat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;

@@ -7,6 +7,8 @@
 #include "ChannelBuffers.h"
 #include "Commands.h"
 #include "EffectModule.h"
+#include "OutputFormat.h"
+#include "OutputLevels.h"
 #include "ProgressBar.h"
 #include "ToolError.h"
 #include "Transport.h"
@@ -96,11 +98,12 @@ float rampValue(const ResolvedRamp& ramp, int64_t frame, int64_t inputFrames) {
 
 class Renderer {
  public:
-  Renderer(HostedEffect& effect, AudioReader& input, PendingAudioFile& output, const Settings& settings,
-           Transport* transport, int32_t blockSize, int64_t tailFrames)
+  Renderer(HostedEffect& effect, AudioReader& input, PendingAudioFile& output, OutputLevels& levels,
+           const Settings& settings, Transport* transport, int32_t blockSize, int64_t tailFrames)
       : effect_(effect),
         input_(input),
         output_(output),
+        levels_(levels),
         settings_(settings),
         transport_(transport),
         blockSize_(blockSize),
@@ -136,12 +139,14 @@ class Renderer {
     processReplacing(effect_, inputs_, outputs_, 0, static_cast<int32_t>(count));
     if (transport_) transport_->advance(count);
     interleave(outputs_, outputFrames_, count);
+    levels_.pass(outputFrames_.data(), count, outputs_.channels(), frame);
     output_.write(outputFrames_.data(), count);
   }
 
   HostedEffect& effect_;
   AudioReader& input_;
   PendingAudioFile& output_;
+  OutputLevels& levels_;
   const Settings& settings_;
   Transport* transport_;
   int32_t blockSize_;
@@ -171,19 +176,27 @@ int runRender(const Options& options) {
   }
   int64_t tailFrames = std::llround(options.tailSeconds * rate);
   int outputChannels = effect->record()->outputCount;
-  PendingAudioFile output(options.outputPath, options.floatOutput ? floatWavFormat : input.format(), outputChannels, rate);
+  int format = chooseOutputFormat(options.outputPath, options.outputFormat, options.floatOutput, input.format(),
+                                  outputChannels, rate);
+  PendingAudioFile output(options.outputPath, format, outputChannels, rate);
+  OutputLevels levels(clipsAtFullScale(format), options.outputPath);
 
   effect->start(static_cast<float>(rate), options.blockSize, settings.program);
   applySettings(*effect, settings, options);
-  Renderer renderer(*effect, input, output, settings, transport.get(), options.blockSize, tailFrames);
+  Renderer renderer(*effect, input, output, levels, settings, transport.get(), options.blockSize, tailFrames);
   int64_t frames = renderer.run();
   std::string programName = effect->readText(OP_GET_PROGRAM_NAME);
   effect->stop();
   effect->close();
   output.commit();
 
-  printf("wrote %s: %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\"\n", options.outputPath.c_str(),
-         outputChannels, rate, static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate,
-         settings.program, programName.c_str());
+  printf("wrote %s: %s, %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\", peak %s\n",
+         options.outputPath.c_str(), describeFormat(format).c_str(), outputChannels, rate,
+         static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate, settings.program,
+         programName.c_str(), describePeak(levels.peak()).c_str());
+  if (levels.clipped() > 0) {
+    fprintf(stderr, "qpxhost: warning: clipped %lld samples beyond full scale; peak %s. A float format keeps them.\n",
+            static_cast<long long>(levels.clipped()), describePeak(levels.peak()).c_str());
+  }
   return 0;
 }
