@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SoundFiles.h"
 #include "ToolRun.h"
 
@@ -40,6 +42,7 @@ const ErrorCase errorCases[] = {
     {"negative tail", {"render", "IN", "OUT", "--tail", "-1"}, "--tail: -1 is outside 0 to 3600 seconds"},
     {"unknown format", {"render", "IN", "OUT", "--format", "xyz"}, "unknown format 'xyz'; qpxhost writes ogg, opus, mp3,"},
     {"float into FLAC", {"render", "IN", "FOLDER/out.flac", "--float"}, "files cannot hold 32-bit float samples"},
+    {"output is a folder", {"render", "IN", "FOLDER/sub"}, "cannot write FOLDER/sub: it is a folder"},
     {"option of another command", {"render", "IN", "OUT", "--seed", "3"}, "--seed does not apply to render"},
     {"unknown option", {"render", "IN", "OUT", "--loud"}, "unknown option --loud"},
     {"missing output", {"render", "IN"}, "render needs an input and an output file"},
@@ -53,6 +56,7 @@ class RenderError : public ::testing::TestWithParam<ErrorCase> {
     writeSound(folder.path("in.wav"), makeSound(1, 8000, 800, [](int64_t i, int) { return (i % 16) / 32.0f; }));
     writeSound(folder.path("three.wav"), makeSound(3, 8000, 10, [](int64_t, int) { return 0.0f; }));
     writeFileContents(folder.path("notes.txt"), "not audio, not a module\n");
+    std::filesystem::create_directory(folder.path("sub"));
   }
 
   std::vector<std::string> arguments() const {

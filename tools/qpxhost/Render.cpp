@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -96,6 +99,14 @@ float rampValue(const ResolvedRamp& ramp, int64_t frame, int64_t inputFrames) {
   return static_cast<float>(ramp.from + (ramp.to - ramp.from) * progress);
 }
 
+// A render written to standard output (OUT "/dev/stdout") must not have the report mixed into it.
+FILE* reportStream(const std::string& outputPath) {
+  struct stat out {}, standardOutput {};
+  bool same = stat(outputPath.c_str(), &out) == 0 && fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+              out.st_dev == standardOutput.st_dev && out.st_ino == standardOutput.st_ino;
+  return same ? stderr : stdout;
+}
+
 class Renderer {
  public:
   Renderer(HostedEffect& effect, AudioReader& input, PendingAudioFile& output, OutputLevels& levels,
@@ -190,10 +201,11 @@ int runRender(const Options& options) {
   effect->close();
   output.commit();
 
-  printf("wrote %s: %s, %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\", peak %s\n",
-         options.outputPath.c_str(), describeFormat(format).c_str(), outputChannels, rate,
-         static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate, settings.program,
-         programName.c_str(), describePeak(levels.peak()).c_str());
+  fprintf(reportStream(options.outputPath),
+          "wrote %s: %s, %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\", peak %s\n",
+          options.outputPath.c_str(), describeFormat(format).c_str(), outputChannels, rate,
+          static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate, settings.program,
+          programName.c_str(), describePeak(levels.peak()).c_str());
   if (levels.clipped() > 0) {
     fprintf(stderr, "qpxhost: warning: clipped %lld samples beyond full scale; peak %s. A float format keeps them.\n",
             static_cast<long long>(levels.clipped()), describePeak(levels.peak()).c_str());
