@@ -68,6 +68,7 @@ int runValidate(const Options& options) {
   ValidationContext context{modulePath, *module, std::mt19937(seed)};
   runLifecycleChecks(context, report);
   runParameterChecks(context, report);
+  runTextChecks(context, report);
   runProcessingChecks(context, report);
   runEditorChecks(context, report);
   return report.finish(seed);

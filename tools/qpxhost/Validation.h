@@ -51,5 +51,6 @@ void checkColdLoad(const std::string& modulePath);
 
 void runLifecycleChecks(ValidationContext& context, ValidationReport& report);
 void runParameterChecks(ValidationContext& context, ValidationReport& report);
+void runTextChecks(ValidationContext& context, ValidationReport& report);
 void runProcessingChecks(ValidationContext& context, ValidationReport& report);
 void runEditorChecks(ValidationContext& context, ValidationReport& report);
