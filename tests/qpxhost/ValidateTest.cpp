@@ -23,6 +23,9 @@ const BrokenModule brokenModules[] = {
     {"Nan", "FAIL  automation every 32 frames stays finite: output 0 frame 0 is nan in sub-block 0"},
     {"NullMain", "FAIL  load, open and close cold: module MODULE: main returned no effect"},
     {"NoMain", "FAIL  load, open and close cold: cannot load module MODULE: MODULE has no exported main"},
+    {"AddingOverwrites",
+     "FAIL  adding adds onto what the outputs hold, overwriting writes every frame, both sound the same: adding onto "
+     "outputs that held noise, program 0 block 0: output 0 frame 0 is 0 instead of "},
     {"LongReadOut",
      "FAIL  texts fit the interface's limits and nothing is written past their terminator: the read-out of parameter 0 "
      "in program 0 at 0 \"0 percent feedback\" has 18 characters; the interface allows 12"},
@@ -32,6 +35,12 @@ const BrokenModule brokenModules[] = {
     {"NullText",
      "FAIL  null text pointers are ignored: the module crashed at OP_GET_PARAM_NAME (8) for parameter 0 with a null "
      "text ("},
+    {"Crosstalk",
+     "FAIL  each output follows its own input alone, in stereo mode: noise on input 0 alone reached the other side "
+     "(program 0 block 0): output 1 frame "},
+    {"AnnouncedBlockOnly",
+     "FAIL  noise and silence at 8000 Hz, blocks of 1 to 4096 frames and beyond the announced size: output 0 frame 512 "
+     "was not written at input frame 0 (program 5, blocks of 2048, 512 announced)"},
 };
 
 class BrokenModuleValidation : public testing::TestWithParam<BrokenModule> {};
