@@ -101,6 +101,7 @@ int runValidate(const Options& options) {
   runParameterChecks(context, report);
   runTextChecks(context, report);
   runProcessingChecks(context, report);
+  runRecoveryChecks(context, report);
   runEditorChecks(context, report);
   return report.finish(seed);
 }

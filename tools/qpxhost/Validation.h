@@ -81,4 +81,5 @@ void runLifecycleChecks(ValidationContext& context, ValidationReport& report);
 void runParameterChecks(ValidationContext& context, ValidationReport& report);
 void runTextChecks(ValidationContext& context, ValidationReport& report);
 void runProcessingChecks(ValidationContext& context, ValidationReport& report);
+void runRecoveryChecks(ValidationContext& context, ValidationReport& report);
 void runEditorChecks(ValidationContext& context, ValidationReport& report);
