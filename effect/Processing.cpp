@@ -30,15 +30,31 @@ const HostTimeInfo* usableTimeInfo(const HostTimeInfo* info) {
   return info;
 }
 
-// 0.01 Hz to 10 Hz, in degrees per sample.
-double freeRunningStep(float speed, float sampleRate) { return (speed * 9.99f + 0.01f) * (360.0f / sampleRate); }
+// Whole turns in one step are inaudible; dropping them keeps the phase within one cycle whatever
+// the rate, tempo or sample rate, where a single wrap per sample would let it run away.
+double withinOneTurn(double step) { return step < 360.0 ? step : std::fmod(step, 360.0); }
+
+// 0.01 Hz to 10 Hz, in degrees per sample. Only a sample rate far below any audio rate overflows
+// the single-precision step; the LFO then stands still.
+double freeRunningStep(float speed, float sampleRate) {
+  double step = (speed * 9.99f + 0.01f) * (360.0f / sampleRate);
+  return std::isfinite(step) ? withinOneTurn(step) : 0.0;
+}
 
 float sweptCentre(float centre, float phaseDegrees) {
   return static_cast<float>(centre * (portableSine(phaseDegrees * radiansPerDegree) + 1.0) * 0.5);
 }
 
+// The filter is stable only while 2·sin(π·fc/fs) stays below about 1.73 (fc/fs below about a
+// third), and near that bound it resonates at the Nyquist frequency instead of at fc. The angle
+// stops at fc/fs = 1/4, the highest centre the filter reaches at 22.05 kHz, where it still peaks as
+// a band-pass: at lower sample rates the sweep flattens at the top, at 22.05 kHz and above nothing
+// changes.
+constexpr double highestTuningAngle = pi / 4.0;
+
 float filterTuning(float centre, float sampleRate) {
-  return static_cast<float>(2.0 * portableSine((centre + 500.0f) * pi / sampleRate));
+  double angle = (centre + 500.0f) * pi / sampleRate;
+  return static_cast<float>(2.0 * portableSine(angle < highestTuningAngle ? angle : highestTuningAngle));
 }
 
 // The phase sum is compared in double before it is rounded back to the stored single.
@@ -56,20 +72,31 @@ struct BlockSettings {
   float feedback;
 };
 
-// Degrees per sample; a synchronised block may also realign the phase to the host's position.
-double lfoStep(PluginEffect& fx, const float* params, float sampleRate) {
-  const HostTimeInfo* info = isOn(params[ParamSync]) ? usableTimeInfo(fx.hostTimeInfo(0x600)) : nullptr;
-  if (info == nullptr) return freeRunningStep(params[ParamSpeed], sampleRate);
-  float beats = noteTable[noteIndexForSpeed(params[ParamSpeed])].beats;
-  bool aligns = (info->timeFlags & TIME_CHANGED) != 0 || fx.lfoRestart || fx.lastPosition > info->positionQuarters;
+// Realigns the phase to the host's position, in notes, when the host jumped or the effect restarted.
+void followHost(PluginEffect& fx, const HostTimeInfo& info, double notes) {
+  bool aligns = (info.timeFlags & TIME_CHANGED) != 0 || fx.lfoRestart || fx.lastPosition > info.positionQuarters;
   if (aligns) {
-    double notes = info->positionQuarters / beats;
     fx.lfoPhase[0] = static_cast<float>((notes - std::trunc(notes)) * 360.0);
     fx.appliedStereo = -1.0f;
     fx.lfoRestart = false;
   }
-  fx.lastPosition = info->positionQuarters;
-  return info->tempoBpm * 6.0 / (beats * sampleRate);
+  fx.lastPosition = info.positionQuarters;
+}
+
+// Degrees per sample; a synchronised block may also realign the phase to the host's position. A
+// tempo or position so large that the step or the count of notes overflows runs free instead.
+double lfoStep(PluginEffect& fx, const float* params, float sampleRate) {
+  const HostTimeInfo* info = isOn(params[ParamSync]) ? usableTimeInfo(fx.hostTimeInfo(0x600)) : nullptr;
+  if (info != nullptr) {
+    float beats = noteTable[noteIndexForSpeed(params[ParamSpeed])].beats;
+    double step = info->tempoBpm * 6.0 / (beats * sampleRate);
+    double notes = info->positionQuarters / beats;
+    if (std::isfinite(step) && std::isfinite(notes)) {
+      followHost(fx, *info, notes);
+      return withinOneTurn(step);
+    }
+  }
+  return freeRunningStep(params[ParamSpeed], sampleRate);
 }
 
 void applyStereoOffset(PluginEffect& fx, float monoStereo) {

@@ -110,6 +110,8 @@ TEST_F(Parameters, ProgramsNamedInitAreListedWithTheirNumber) {
 }
 
 TEST_F(Parameters, TypedValuesAreStoredAsTheHostWouldExpect) {
+  // Too small for a double: 0, however many digits it takes to say so.
+  const std::string tinyWithManyZeros = "0." + std::string(330, '0') + "1";
   struct Case {
     int32_t index;
     const char* text;
@@ -120,7 +122,8 @@ TEST_F(Parameters, TypedValuesAreStoredAsTheHostWouldExpect) {
       {3, "0.4", 0.0f},     {1, "42.5", 0.425f},  {1, "  12%", 0.12f},   {1, "+30", 0.3f},
       {5, "abc", 0.0f},     {6, "", 0.0f},        {2, "5e1", 0.5f},      {0, "inf", 1.0f},
       {0, "-inf", 0.0f},    {0, "nan", 0.0f},     {0, "1e999", 1.0f},    {0, "1e-999", 0.0f},
-      {4, "-0", 0.0f},      {7, "nan", 0.0f},     {8, "inf", 1.0f},
+      {4, "-0", 0.0f},      {7, "nan", 0.0f},     {8, "inf", 1.0f},      {1, "0x1.4p5", 0.4f},
+      {0, tinyWithManyZeros.c_str(), 0.0f},
   };
   for (const Case& c : cases) {
     effect.setParam(c.index, 0.77f);

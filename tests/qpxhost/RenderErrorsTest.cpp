@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "SoundFiles.h"
 #include "ToolRun.h"
 
@@ -21,6 +23,8 @@ const ErrorCase errorCases[] = {
     {"module missing", {"--module", "FOLDER/none.so", "render", "IN", "OUT"}, "cannot load module FOLDER/none.so"},
     {"module has no main", {"--module", "MODULES/QpxhostNoMainModule.so", "render", "IN", "OUT"}, "has no exported main"},
     {"main returns null", {"--module", "MODULES/QpxhostNullMainModule.so", "render", "IN", "OUT"}, "main returned no effect"},
+    {"output not finite", {"--module", "MODULES/QpxhostNanModule.so", "render", "IN", "OUT"},
+     "the effect's output is nan at frame 0, channel 0; FOLDER/out.wav was left as it was"},
     {"unknown program name", {"render", "IN", "OUT", "--program", "Nonesuch"}, "unknown program \"Nonesuch\"; the programs are \"Default\""},
     {"program index too high", {"render", "IN", "OUT", "--program", "9"}, "unknown program 9: the module has programs 0 to 8"},
     {"unknown typed parameter", {"render", "IN", "OUT", "--set", "Loudness=3"}, "unknown parameter \"Loudness\""},
@@ -36,6 +40,9 @@ const ErrorCase errorCases[] = {
     {"tempo not finite", {"render", "IN", "OUT", "--bpm", "inf"}, "--bpm: 'inf' is not a number"},
     {"start beat without tempo", {"render", "IN", "OUT", "--start-beat", "4"}, "--start-beat needs --bpm"},
     {"negative tail", {"render", "IN", "OUT", "--tail", "-1"}, "--tail: -1 is outside 0 to 3600 seconds"},
+    {"unknown format", {"render", "IN", "OUT", "--format", "xyz"}, "unknown format 'xyz'; qpxhost writes ogg, opus, mp3,"},
+    {"float into FLAC", {"render", "IN", "FOLDER/out.flac", "--float"}, "files cannot hold 32-bit float samples"},
+    {"output is a folder", {"render", "IN", "FOLDER/sub"}, "cannot write FOLDER/sub: it is a folder"},
     {"option of another command", {"render", "IN", "OUT", "--seed", "3"}, "--seed does not apply to render"},
     {"unknown option", {"render", "IN", "OUT", "--loud"}, "unknown option --loud"},
     {"missing output", {"render", "IN"}, "render needs an input and an output file"},
@@ -49,6 +56,7 @@ class RenderError : public ::testing::TestWithParam<ErrorCase> {
     writeSound(folder.path("in.wav"), makeSound(1, 8000, 800, [](int64_t i, int) { return (i % 16) / 32.0f; }));
     writeSound(folder.path("three.wav"), makeSound(3, 8000, 10, [](int64_t, int) { return 0.0f; }));
     writeFileContents(folder.path("notes.txt"), "not audio, not a module\n");
+    std::filesystem::create_directory(folder.path("sub"));
   }
 
   std::vector<std::string> arguments() const {

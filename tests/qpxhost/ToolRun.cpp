@@ -1,6 +1,7 @@
 #include "ToolRun.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,8 +16,8 @@
 
 extern char** environ;
 
-ToolRun runQpxhost(const std::vector<std::string>& arguments) {
-  ScratchFolder streams;
+RunningTool::RunningTool(const std::vector<std::string>& arguments, const std::string& workingFolder)
+    : streams_(std::make_unique<ScratchFolder>()) {
   std::string tool = pathBesideExecutable("qpxhost");
   std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -24,17 +25,35 @@ ToolRun runQpxhost(const std::vector<std::string>& arguments) {
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  std::string outPath = streams.path("out"), errPath = streams.path("err");
+  std::string outPath = streams_->path("out"), errPath = streams_->path("err");
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t child = 0;
   int spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + tool);
+  child_ = child;
+}
+
+RunningTool::~RunningTool() {
+  if (child_ < 0) return;
+  kill(child_, SIGKILL);
+  waitpid(child_, nullptr, 0);
+}
+
+void RunningTool::sendSignal(int signalNumber) { kill(child_, signalNumber); }
+
+ToolRun RunningTool::finish() {
   int status = 0;
-  waitpid(child, &status, 0);
+  waitpid(child_, &status, 0);
+  child_ = -1;
   int exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  return {exitCode, fileContents(outPath), fileContents(errPath)};
+  return {exitCode, fileContents(streams_->path("out")), fileContents(streams_->path("err"))};
+}
+
+ToolRun runQpxhost(const std::vector<std::string>& arguments, const std::string& workingFolder) {
+  return RunningTool(arguments, workingFolder).finish();
 }
 
 std::string modulePath(const std::string& fileName) { return pathBesideExecutable(fileName); }

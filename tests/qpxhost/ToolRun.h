@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,28 @@ struct ToolRun {
   std::string err;
 };
 
-// Runs the qpxhost built beside the test program with these arguments, capturing both streams.
-ToolRun runQpxhost(const std::vector<std::string>& arguments);
+// Runs the qpxhost built beside the test program with these arguments, capturing both streams;
+// in `workingFolder` when one is given.
+ToolRun runQpxhost(const std::vector<std::string>& arguments, const std::string& workingFolder = "");
+
+class ScratchFolder;
+
+// A qpxhost started in the background, for tests that act on it while it runs.
+class RunningTool {
+ public:
+  explicit RunningTool(const std::vector<std::string>& arguments, const std::string& workingFolder = "");
+  ~RunningTool();
+  RunningTool(const RunningTool&) = delete;
+  RunningTool& operator=(const RunningTool&) = delete;
+
+  void sendSignal(int signalNumber);
+  // Waits for it to end; the exit code is 128 plus the signal's number when a signal ended it.
+  ToolRun finish();
+
+ private:
+  std::unique_ptr<ScratchFolder> streams_;
+  int child_ = -1;
+};
 
 // A module built beside the test program, by file name.
 std::string modulePath(const std::string& fileName);

@@ -12,8 +12,11 @@ const char* const usageText =
     "       qpxhost [--module PATH] render IN OUT [options]\n"
     "       qpxhost [--module PATH] validate [--seed N]\n"
     "       qpxhost [--module PATH] snapshot OUT.png [--program N|NAME] [--set NAME=TEXT]... [--click X,Y]...\n"
+    "       qpxhost [--module PATH] --version\n"
+    "       qpxhost [COMMAND] --help\n"
     "\n"
-    "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost)\n"
+    "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost; a bare\n"
+    "                         file name is looked for in the current folder)\n"
     "render options:\n"
     "  --program N|NAME       factory program by index or name\n"
     "  --set NAME=TEXT        a parameter value as typed into a host, e.g. --set Feedback=40\n"
@@ -23,13 +26,17 @@ const char* const usageText =
     "  --bpm X                run a transport at X quarter notes per minute\n"
     "  --start-beat Q         the transport's position at the first frame, in quarter notes\n"
     "  --tail SECONDS         silence appended so the effect rings out\n"
-    "  --float                write a 32-bit float WAV instead of the input's format\n"
+    "  --format EXT           the output's file format by its usual extension (wav, flac, aiff,\n"
+    "                         ogg, opus, mp3, caf, au, w64, rf64 ...); default: OUT's extension,\n"
+    "                         else the input's format\n"
+    "  --float                write 32-bit float samples instead of the input's sample format\n"
+    "  Integer outputs clip at full scale; the render reports how many samples it clipped.\n"
     "snapshot options (also --program and --set):\n"
     "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n";
 
 namespace {
 
-enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForSnapshot = 8, ForAll = 15 };
+enum CommandMask : unsigned { ForInfo = 1, ForRender = 2, ForValidate = 4, ForSnapshot = 8, ForVersion = 16, ForAll = 31 };
 
 unsigned maskOf(Command command) {
   switch (command) {
@@ -37,6 +44,7 @@ unsigned maskOf(Command command) {
     case Command::Render: return ForRender;
     case Command::Validate: return ForValidate;
     case Command::Snapshot: return ForSnapshot;
+    case Command::Version: return ForVersion;
     case Command::Help: return ForAll;
   }
   return ForAll;
@@ -134,6 +142,7 @@ const std::vector<OptionRule>& optionRules() {
          o.tailSeconds = parseNumber(v, "--tail");
          if (o.tailSeconds < 0.0 || o.tailSeconds > 3600.0) throw UsageError("--tail: " + v + " is outside 0 to 3600 seconds");
        }},
+      {"--format", true, ForRender, [](Options& o, const std::string& v) { o.outputFormat = v; }},
       {"--float", false, ForRender, [](Options& o, const std::string&) { o.floatOutput = true; }},
       {"--click", true, ForSnapshot, [](Options& o, const std::string& v) { o.clicks.push_back(parseClick(v)); }},
       {"--seed", true, ForValidate,
@@ -156,9 +165,12 @@ Command parseCommand(const std::string& word) {
   if (word == "render") return Command::Render;
   if (word == "validate") return Command::Validate;
   if (word == "snapshot") return Command::Snapshot;
-  if (word == "help" || word == "--help" || word == "-h") return Command::Help;
+  if (word == "help") return Command::Help;
   throw UsageError("unknown command '" + word + "' (expected info, render, validate or snapshot)");
 }
+
+// Asked for anywhere on the line, even after a command, help takes the place of the command.
+bool isHelpRequest(const std::string& word) { return word == "--help" || word == "-h"; }
 
 struct PendingOption {
   const OptionRule* rule;
@@ -183,25 +195,35 @@ void checkCommandWords(Options& options, const std::vector<std::string>& words) 
 Options parseArguments(int argc, const char* const* argv) {
   std::vector<std::string> words;
   std::vector<PendingOption> pending;
+  bool versionWanted = false;
   for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
-    if (word == "--help" || word == "-h" || word.rfind("--", 0) != 0) {
+    if (isHelpRequest(word)) return Options{};
+    if (word == "--version") {
+      versionWanted = true;
+    } else if (word.rfind("--", 0) != 0) {
       words.push_back(word);
-      continue;
+    } else {
+      const OptionRule& rule = findOption(word);
+      if (rule.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
+      pending.push_back({&rule, rule.takesValue ? argv[++i] : ""});
     }
-    const OptionRule& rule = findOption(word);
-    if (rule.takesValue && i + 1 >= argc) throw UsageError(word + " needs a value");
-    pending.push_back({&rule, rule.takesValue ? argv[++i] : ""});
   }
-  if (words.empty()) throw UsageError("no command given (see qpxhost --help)");
+  if (words.empty() && !versionWanted) throw UsageError("no command given (see qpxhost --help)");
 
   Options options;
-  options.command = parseCommand(words[0]);
-  if (options.command == Command::Help) return options;
-  checkCommandWords(options, words);
+  if (versionWanted) {
+    if (!words.empty()) throw UsageError("--version takes no command, got '" + words[0] + "'");
+    options.command = Command::Version;
+  } else {
+    options.command = parseCommand(words[0]);
+    if (options.command == Command::Help) return options;
+    checkCommandWords(options, words);
+  }
+  std::string commandName = versionWanted ? "--version" : words[0];
   for (const PendingOption& option : pending) {
     if ((option.rule->commands & maskOf(options.command)) == 0) {
-      throw UsageError(std::string(option.rule->name) + " does not apply to " + words[0]);
+      throw UsageError(std::string(option.rule->name) + " does not apply to " + commandName);
     }
     option.rule->apply(options, option.value);
   }

@@ -6,7 +6,7 @@
 
 #include "platform/Geometry.h"
 
-enum class Command { Help, Info, Render, Validate, Snapshot };
+enum class Command { Help, Version, Info, Render, Validate, Snapshot };
 
 // --set NAME=TEXT: a value as a user would type it into a host.
 struct TypedValue {
@@ -40,6 +40,7 @@ struct Options {
   std::optional<double> bpm;
   std::optional<double> startBeat;
   double tailSeconds = 0.0;
+  std::optional<std::string> outputFormat;
   bool floatOutput = false;
   std::optional<uint32_t> seed;
   // --click X,Y: a left click on the editor, in editor pixels.

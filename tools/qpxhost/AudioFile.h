@@ -2,7 +2,10 @@
 #include <sndfile.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+#include "TemporaryFile.h"
 
 // An audio file libsndfile can read, opened for reading frames in order.
 class AudioReader {
@@ -26,8 +29,10 @@ class AudioReader {
   SNDFILE* file_ = nullptr;
 };
 
-// An audio file written under a temporary name in the target's folder, so that the target is only
-// replaced, in one rename, once everything was written; abandoned files leave no trace.
+// An audio file written under a temporary name, so that OUT changes only, and all at once, when the
+// render succeeded. A regular file (or a new one) is replaced by a rename in its folder, through any
+// symbolic links to the file they name; a device or a pipe is written in place, in one go, once the
+// render is complete. A render that fails or is interrupted leaves no temporary file behind.
 class PendingAudioFile {
  public:
   PendingAudioFile(const std::string& path, int format, int channels, int sampleRate);
@@ -36,16 +41,13 @@ class PendingAudioFile {
   PendingAudioFile& operator=(const PendingAudioFile&) = delete;
 
   void write(const float* interleaved, int64_t frames);
-  // Closes the file and moves it to its final name.
+  // Closes the file and puts it in OUT's place.
   void commit();
 
  private:
-  void discard();
-
   std::string path_;
-  std::string temporaryPath_;
+  // The regular file the render replaces; empty when OUT is a device or a pipe.
+  std::string destination_;
+  std::unique_ptr<TemporaryFile> temporary_;
   SNDFILE* file_ = nullptr;
 };
-
-// The libsndfile format of a 32-bit float WAV file.
-constexpr int floatWavFormat = SF_FORMAT_WAV | SF_FORMAT_FLOAT;

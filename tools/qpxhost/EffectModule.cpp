@@ -29,7 +29,9 @@ std::string quotedList(const std::vector<std::string>& names) {
 std::string defaultModulePath() { return pathBesideExecutable(moduleFileName); }
 
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
-  auto module = std::make_unique<LoadedModule>(path);
+  // The dynamic loader looks for a bare file name on the library path only; a user means the one here.
+  bool bareName = path.find('/') == std::string::npos;
+  auto module = std::make_unique<LoadedModule>(bareName ? "./" + path : path);
   if (module->entry() == nullptr) throw ToolError("cannot load module " + path + ": " + module->error());
   return module;
 }

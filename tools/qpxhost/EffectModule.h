@@ -34,6 +34,3 @@ int32_t findProgram(HostedEffect& effect, const std::string& indexOrName);
 
 // A parameter given by its name, ignoring case; throws ToolError for an unknown name.
 int32_t findParam(HostedEffect& effect, const std::string& name);
-
-// The longest text, NUL excluded, a module may write into a host's buffer.
-constexpr size_t longestHostText = 64;

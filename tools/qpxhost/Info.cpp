@@ -69,6 +69,21 @@ void printParameters(HostedEffect& effect) {
 
 }  // namespace
 
+int runVersion(const Options& options) {
+  printf("qpxhost %s\n", QPXHOST_VERSION);
+  fflush(stdout);
+  std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  auto module = loadModule(modulePath);
+  ToolHost host;
+  auto effect = createEffect(*module, host, modulePath);
+  effect->dispatch(OP_OPEN);
+  const EffectRecord& record = *effect->record();
+  printf("module %s: effect %s version %d, vendor \"%s\" version %d\n", modulePath.c_str(),
+         fourCharacters(record.effectId).c_str(), record.effectVersion, effect->readText(OP_GET_VENDOR_TEXT).c_str(),
+         static_cast<int>(effect->dispatch(OP_GET_VENDOR_VERSION)));
+  return 0;
+}
+
 int runInfo(const Options& options) {
   std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
   auto module = loadModule(modulePath);

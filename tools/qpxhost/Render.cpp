@@ -1,3 +1,6 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,9 +10,12 @@
 #include "ChannelBuffers.h"
 #include "Commands.h"
 #include "EffectModule.h"
+#include "OutputFormat.h"
+#include "OutputLevels.h"
 #include "ProgressBar.h"
 #include "ToolError.h"
 #include "Transport.h"
+#include "TypedValueCheck.h"
 #include "plugin/Opcodes.h"
 
 namespace {
@@ -39,6 +45,14 @@ Settings resolveSettings(HostedEffect& effect, const Options& options) {
   return settings;
 }
 
+// Tells the user when the module read a typed text differently from how it was written.
+void warnWhenMisread(HostedEffect& effect, int32_t param, const TypedValue& typed) {
+  std::string readOut = effect.readText(OP_GET_PARAM_TEXT, param);
+  if (readsAsTyped(typed.text, readOut, effect.readText(OP_GET_PARAM_UNIT, param))) return;
+  fprintf(stderr, "qpxhost: warning: --set %s=%s reads as \"%s\" (host value %g)\n", typed.param.c_str(),
+          typed.text.c_str(), readOut.c_str(), static_cast<double>(effect.param(param)));
+}
+
 void applySettings(HostedEffect& effect, const Settings& settings, const Options& options) {
   for (size_t i = 0; i < settings.typedValues.size(); ++i) {
     auto [param, text] = settings.typedValues[i];
@@ -47,6 +61,7 @@ void applySettings(HostedEffect& effect, const Settings& settings, const Options
     if (effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, buffer.data()) == 0) {
       throw ToolError("the module does not take typed values for \"" + options.typedValues[i].param + "\"; try --set-raw");
     }
+    warnWhenMisread(effect, param, options.typedValues[i]);
   }
   for (auto [param, value] : settings.rawValues) effect.setParam(param, value);
 }
@@ -84,13 +99,22 @@ float rampValue(const ResolvedRamp& ramp, int64_t frame, int64_t inputFrames) {
   return static_cast<float>(ramp.from + (ramp.to - ramp.from) * progress);
 }
 
+// A render written to standard output (OUT "/dev/stdout") must not have the report mixed into it.
+FILE* reportStream(const std::string& outputPath) {
+  struct stat out {}, standardOutput {};
+  bool same = stat(outputPath.c_str(), &out) == 0 && fstat(STDOUT_FILENO, &standardOutput) == 0 &&
+              out.st_dev == standardOutput.st_dev && out.st_ino == standardOutput.st_ino;
+  return same ? stderr : stdout;
+}
+
 class Renderer {
  public:
-  Renderer(HostedEffect& effect, AudioReader& input, PendingAudioFile& output, const Settings& settings,
-           Transport* transport, int32_t blockSize, int64_t tailFrames)
+  Renderer(HostedEffect& effect, AudioReader& input, PendingAudioFile& output, OutputLevels& levels,
+           const Settings& settings, Transport* transport, int32_t blockSize, int64_t tailFrames)
       : effect_(effect),
         input_(input),
         output_(output),
+        levels_(levels),
         settings_(settings),
         transport_(transport),
         blockSize_(blockSize),
@@ -126,12 +150,14 @@ class Renderer {
     processReplacing(effect_, inputs_, outputs_, 0, static_cast<int32_t>(count));
     if (transport_) transport_->advance(count);
     interleave(outputs_, outputFrames_, count);
+    levels_.pass(outputFrames_.data(), count, outputs_.channels(), frame);
     output_.write(outputFrames_.data(), count);
   }
 
   HostedEffect& effect_;
   AudioReader& input_;
   PendingAudioFile& output_;
+  OutputLevels& levels_;
   const Settings& settings_;
   Transport* transport_;
   int32_t blockSize_;
@@ -161,19 +187,28 @@ int runRender(const Options& options) {
   }
   int64_t tailFrames = std::llround(options.tailSeconds * rate);
   int outputChannels = effect->record()->outputCount;
-  PendingAudioFile output(options.outputPath, options.floatOutput ? floatWavFormat : input.format(), outputChannels, rate);
+  int format = chooseOutputFormat(options.outputPath, options.outputFormat, options.floatOutput, input.format(),
+                                  outputChannels, rate);
+  PendingAudioFile output(options.outputPath, format, outputChannels, rate);
+  OutputLevels levels(clipsAtFullScale(format), options.outputPath);
 
   effect->start(static_cast<float>(rate), options.blockSize, settings.program);
   applySettings(*effect, settings, options);
-  Renderer renderer(*effect, input, output, settings, transport.get(), options.blockSize, tailFrames);
+  Renderer renderer(*effect, input, output, levels, settings, transport.get(), options.blockSize, tailFrames);
   int64_t frames = renderer.run();
   std::string programName = effect->readText(OP_GET_PROGRAM_NAME);
   effect->stop();
   effect->close();
   output.commit();
 
-  printf("wrote %s: %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\"\n", options.outputPath.c_str(),
-         outputChannels, rate, static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate,
-         settings.program, programName.c_str());
+  fprintf(reportStream(options.outputPath),
+          "wrote %s: %s, %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\", peak %s\n",
+          options.outputPath.c_str(), describeFormat(format).c_str(), outputChannels, rate,
+          static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate, settings.program,
+          programName.c_str(), describePeak(levels.peak()).c_str());
+  if (levels.clipped() > 0) {
+    fprintf(stderr, "qpxhost: warning: clipped %lld samples beyond full scale; peak %s. A float format keeps them.\n",
+            static_cast<long long>(levels.clipped()), describePeak(levels.peak()).c_str());
+  }
   return 0;
 }

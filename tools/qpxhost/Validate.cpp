@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 #include "Commands.h"
@@ -33,17 +34,47 @@ void requireFitSamples(ChannelBuffers& outputs, int64_t offset, int64_t frames, 
   }
 }
 
-void requireIdentical(ChannelBuffers& expected, ChannelBuffers& actual, const std::string& what) {
-  for (int c = 0; c < expected.channels(); ++c) {
-    const float* want = expected.channel(c);
-    const float* got = actual.channel(c);
-    for (int64_t i = 0; i < expected.frames(); ++i) {
-      if (want[i] == got[i] || (std::isnan(want[i]) && std::isnan(got[i]))) continue;
-      char values[64];
-      snprintf(values, sizeof values, "%g instead of %g", static_cast<double>(got[i]), static_cast<double>(want[i]));
-      throw CheckFailure(what + ": output " + std::to_string(c) + " frame " + std::to_string(i) + " is " + values);
+namespace {
+
+constexpr uint32_t unwrittenBits = 0x7FC5A5A5;  // a quiet NaN with a payload
+
+bool isUnwritten(float sample) {
+  uint32_t bits = 0;
+  memcpy(&bits, &sample, sizeof bits);
+  return bits == unwrittenBits;
+}
+
+}  // namespace
+
+void markUnwritten(ChannelBuffers& outputs) {
+  float mark = 0.0f;
+  memcpy(&mark, &unwrittenBits, sizeof mark);
+  outputs.fill(mark);
+}
+
+void requireWritten(ChannelBuffers& outputs, int64_t frames, const std::string& where) {
+  for (int c = 0; c < outputs.channels(); ++c) {
+    const float* channel = outputs.channel(c);
+    for (int64_t i = 0; i < frames; ++i) {
+      if (!isUnwritten(channel[i])) continue;
+      throw CheckFailure("output " + std::to_string(c) + " frame " + std::to_string(i) + " was not written " + where);
     }
   }
+}
+
+void requireIdenticalChannel(ChannelBuffers& expected, ChannelBuffers& actual, int channel, const std::string& what) {
+  const float* want = expected.channel(channel);
+  const float* got = actual.channel(channel);
+  for (int64_t i = 0; i < expected.frames(); ++i) {
+    if (want[i] == got[i] || (std::isnan(want[i]) && std::isnan(got[i]))) continue;
+    char values[64];
+    snprintf(values, sizeof values, "%g instead of %g", static_cast<double>(got[i]), static_cast<double>(want[i]));
+    throw CheckFailure(what + ": output " + std::to_string(channel) + " frame " + std::to_string(i) + " is " + values);
+  }
+}
+
+void requireIdentical(ChannelBuffers& expected, ChannelBuffers& actual, const std::string& what) {
+  for (int c = 0; c < expected.channels(); ++c) requireIdenticalChannel(expected, actual, c, what);
 }
 
 ChannelBuffers inputBuffersFor(HostedEffect& effect, int64_t frames) {
@@ -68,7 +99,9 @@ int runValidate(const Options& options) {
   ValidationContext context{modulePath, *module, std::mt19937(seed)};
   runLifecycleChecks(context, report);
   runParameterChecks(context, report);
+  runTextChecks(context, report);
   runProcessingChecks(context, report);
+  runRecoveryChecks(context, report);
   runEditorChecks(context, report);
   return report.finish(seed);
 }

@@ -24,18 +24,8 @@ void requireInUnitRange(HostedEffect& effect, int32_t param, const std::string& 
   throw CheckFailure("parameter " + std::to_string(param) + " reads " + text + " after " + after);
 }
 
-void requireBoundedText(const std::string& text, const std::string& what) {
-  if (text.size() > longestHostText) {
-    throw CheckFailure(what + " has " + std::to_string(text.size()) + " characters, more than a host buffer holds");
-  }
-}
-
-void checkParamTexts(HostedEffect& effect, int32_t program) {
+void checkParamValues(HostedEffect& effect, int32_t program) {
   for (int32_t i = 0; i < effect.record()->paramCount; ++i) {
-    std::string where = "parameter " + std::to_string(i) + " in program " + std::to_string(program);
-    requireBoundedText(effect.readText(OP_GET_PARAM_NAME, i), "the name of " + where);
-    requireBoundedText(effect.readText(OP_GET_PARAM_UNIT, i), "the unit of " + where);
-    requireBoundedText(effect.readText(OP_GET_PARAM_TEXT, i), "the read-out of " + where);
     requireInUnitRange(effect, i, "selecting program " + std::to_string(program));
   }
 }
@@ -49,8 +39,7 @@ void checkPrograms(ValidationContext& context) {
     if (current != p) throw CheckFailure("selected program " + std::to_string(p) + ", read back " + std::to_string(current));
     std::string name = effect->readText(OP_GET_PROGRAM_NAME);
     if (name.empty()) throw CheckFailure("program " + std::to_string(p) + " has no name");
-    requireBoundedText(name, "the name of program " + std::to_string(p));
-    checkParamTexts(*effect, p);
+    checkParamValues(*effect, p);
   }
   for (int32_t outside : {programs, -1}) {
     effect->dispatch(OP_SET_PROGRAM, 0, outside);

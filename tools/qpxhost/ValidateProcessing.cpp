@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr float checkRates[] = {22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f};
+// The lowest rates in common use first: there the top of a filter sweep comes closest to half the rate.
+constexpr float checkRates[] = {8000.0f, 11025.0f, 16000.0f, 22050.0f, 44100.0f, 48000.0f, 96000.0f, 192000.0f};
 
 struct BlockPlan {
   int32_t announced;
@@ -25,7 +27,6 @@ constexpr int64_t leadingSilence = 4096;
 constexpr int64_t noiseFrames = 16384;
 constexpr int64_t signalFrames = leadingSilence + noiseFrames + (1 << 18);
 
-constexpr double checkTempo = 120.0;
 constexpr float syncRate = 44100.0f;
 constexpr int32_t syncBlock = 256;
 constexpr int syncBlocksPerProgram = 64;
@@ -48,11 +49,13 @@ void processSignal(ValidationContext& context, float rate, BlockPlan plan, int32
   for (int64_t done = 0; done < signalFrames; done += plan.used) {
     int32_t frames = static_cast<int32_t>(std::min<int64_t>(plan.used, signalFrames - done));
     fillSignalBlock(context, inputs, done, frames);
+    markUnwritten(outputs);
     processReplacing(*effect, inputs, outputs, 0, frames);
     transport.advance(frames);
-    requireFitSamples(outputs, 0, frames, Denormals::Fault,
-                      "at input frame " + std::to_string(done) + " (program " + std::to_string(program) + ", blocks of " +
-                          std::to_string(plan.used) + ", " + std::to_string(plan.announced) + " announced)");
+    std::string where = "at input frame " + std::to_string(done) + " (program " + std::to_string(program) +
+                        ", blocks of " + std::to_string(plan.used) + ", " + std::to_string(plan.announced) + " announced)";
+    requireWritten(outputs, frames, where);
+    requireFitSamples(outputs, 0, frames, Denormals::Fault, where);
   }
 }
 
@@ -132,9 +135,13 @@ void checkJumpingTransport(ValidationContext& context, int32_t syncParam) {
 void checkOddTransports(ValidationContext& context, int32_t syncParam) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const HostTimeInfo odd[] = {playingAt(4.0, 0.0, 0), playingAt(4.0, -120.0, 0), playingAt(4.0, nan, 0),
-                              playingAt(4.0, inf, 0), playingAt(nan, checkTempo, TIME_CHANGED),
-                              playingAt(-inf, checkTempo, TIME_CHANGED)};
+  const double largest = std::numeric_limits<double>::max();
+  const HostTimeInfo odd[] = {playingAt(4.0, 0.0, 0),          playingAt(4.0, -120.0, 0),
+                              playingAt(4.0, nan, 0),          playingAt(4.0, inf, 0),
+                              playingAt(4.0, 1e20, 0),         playingAt(4.0, 1e300, 0),
+                              playingAt(4.0, largest, 0),      playingAt(nan, checkTempo, TIME_CHANGED),
+                              playingAt(-inf, checkTempo, TIME_CHANGED), playingAt(1e308, checkTempo, TIME_CHANGED),
+                              playingAt(-largest, checkTempo, TIME_CHANGED)};
   HostTimeInfo info{};
   processSynced(context, syncParam, [&](int block) {
     info = odd[static_cast<size_t>(block) % (sizeof odd / sizeof odd[0])];
@@ -142,28 +149,81 @@ void checkOddTransports(ValidationContext& context, int32_t syncParam) {
   });
 }
 
-void checkAddingEqualsOverwriting(ValidationContext& context) {
+// The outputs `sum` should hold after adding `added` onto `before`: the same float additions.
+void addInto(ChannelBuffers& sum, ChannelBuffers& before, ChannelBuffers& added) {
+  for (int c = 0; c < sum.channels(); ++c) {
+    for (int64_t i = 0; i < sum.frames(); ++i) sum.channel(c)[i] = before.channel(c)[i] + added.channel(c)[i];
+  }
+}
+
+// Three effects hear the same input: one adds onto zeros, one adds onto outputs that hold noise, one
+// overwrites outputs that hold a marker. Adding must add onto what is there, overwriting must write
+// every frame, and both must give the same sound.
+void checkProcessForms(ValidationContext& context, bool overwrites) {
   constexpr int32_t block = 256;
-  int32_t programs = CheckedEffect(context, 44100.0f, block)->record()->programCount;
+  constexpr float rate = 44100.0f;
+  int32_t programs = CheckedEffect(context, rate, block)->record()->programCount;
   for (int32_t p = 0; p < programs; ++p) {
-    CheckedEffect adding(context, 44100.0f, block, p);
-    CheckedEffect overwriting(context, 44100.0f, block, p);
-    Transport addingTransport(checkTempo, 0.0, 44100.0), overwritingTransport(checkTempo, 0.0, 44100.0);
-    adding.host.timeInfoAnswer = addingTransport.record();
-    overwriting.host.timeInfoAnswer = overwritingTransport.record();
-    ChannelBuffers inputs = inputBuffersFor(*adding, block);
-    ChannelBuffers added = outputBuffersFor(*adding, block);
-    ChannelBuffers overwritten = outputBuffersFor(*overwriting, block);
+    PlayingEffect ontoZeros(context, rate, block, p), ontoNoise(context, rate, block, p),
+        overwriting(context, rate, block, p);
+    ChannelBuffers inputs = inputBuffersFor(*ontoZeros.effect, block);
+    ChannelBuffers zeros = outputBuffersFor(*ontoZeros.effect, block);
+    ChannelBuffers noise = outputBuffersFor(*ontoZeros.effect, block);
+    ChannelBuffers noiseBefore = outputBuffersFor(*ontoZeros.effect, block);
+    ChannelBuffers expected = outputBuffersFor(*ontoZeros.effect, block);
+    ChannelBuffers written = outputBuffersFor(*ontoZeros.effect, block);
     for (int round = 0; round < 32; ++round) {
+      std::string where = "program " + std::to_string(p) + " block " + std::to_string(round);
       fillWithNoise(context, inputs);
-      added.fill(0.0f);
-      // Whatever the outputs held before must be gone after overwriting.
-      overwritten.fill(0.5f);
-      adding->processAdding(inputs.at(0), added.at(0), block);
-      overwriting->processOverwriting(inputs.at(0), overwritten.at(0), block);
-      addingTransport.advance(block);
-      overwritingTransport.advance(block);
-      requireIdentical(added, overwritten, "program " + std::to_string(p) + " block " + std::to_string(round));
+      zeros.fill(0.0f);
+      fillWithNoise(context, noiseBefore);
+      noise = noiseBefore;
+      markUnwritten(written);
+      ontoZeros.effect->processAdding(inputs.at(0), zeros.at(0), block);
+      ontoNoise.effect->processAdding(inputs.at(0), noise.at(0), block);
+      if (overwrites) overwriting.effect->processOverwriting(inputs.at(0), written.at(0), block);
+      for (PlayingEffect* playing : {&ontoZeros, &ontoNoise, &overwriting}) playing->transport.advance(block);
+      addInto(expected, noiseBefore, zeros);
+      requireIdentical(expected, noise, "adding onto outputs that held noise, " + where);
+      if (!overwrites) continue;
+      requireWritten(written, block, "by overwriting, " + where);
+      requireIdentical(zeros, written, "overwriting against adding onto zeros, " + where);
+    }
+  }
+}
+
+// Stereo mode where the effect has one: there the two channels run apart.
+void selectStereo(HostedEffect& effect) {
+  try {
+    effect.setParam(findParam(effect, "Mono/Stereo"), 1.0f);
+  } catch (const ToolError&) {
+    // No such switch: the effect is stereo as it is.
+  }
+}
+
+// Noise on one input must leave the other output exactly as silence on both leaves it.
+void checkChannelsSeparate(ValidationContext& context) {
+  constexpr int32_t block = 256;
+  constexpr float rate = 44100.0f;
+  int32_t programs = CheckedEffect(context, rate, block)->record()->programCount;
+  for (int32_t p = 0; p < programs; ++p) {
+    CheckedEffect silent(context, rate, block, p), leftOnly(context, rate, block, p), rightOnly(context, rate, block, p);
+    for (CheckedEffect* effect : {&silent, &leftOnly, &rightOnly}) selectStereo(**effect);
+    ChannelBuffers silence = inputBuffersFor(*silent, block), left = inputBuffersFor(*silent, block),
+                   right = inputBuffersFor(*silent, block);
+    ChannelBuffers silentOut = outputBuffersFor(*silent, block), leftOut = outputBuffersFor(*silent, block),
+                   rightOut = outputBuffersFor(*silent, block);
+    for (int round = 0; round < 32; ++round) {
+      fillWithNoise(context, left);
+      right = left;
+      std::fill_n(left.channel(1), block, 0.0f);
+      std::fill_n(right.channel(0), block, 0.0f);
+      processReplacing(*silent, silence, silentOut, 0, block);
+      processReplacing(*leftOnly, left, leftOut, 0, block);
+      processReplacing(*rightOnly, right, rightOut, 0, block);
+      std::string where = " (program " + std::to_string(p) + " block " + std::to_string(round) + ")";
+      requireIdenticalChannel(silentOut, leftOut, 1, "noise on input 0 alone reached the other side" + where);
+      requireIdenticalChannel(silentOut, rightOut, 0, "noise on input 1 alone reached the other side" + where);
     }
   }
 }
@@ -186,7 +246,7 @@ void runSyncChecks(ValidationContext& context, ValidationReport& report) {
   report.run("sync on, no time record", [&] {
     processSynced(context, syncParam, [](int) { return static_cast<HostTimeInfo*>(nullptr); });
   });
-  report.run("sync on, a tempo of 0, below 0 or not finite, and a position not finite",
+  report.run("sync on, tempos and positions of 0, below 0, huge or not finite",
              [&] { checkOddTransports(context, syncParam); });
 }
 
@@ -202,9 +262,15 @@ void runProcessingChecks(ValidationContext& context, ValidationReport& report) {
   }
   report.run("automation every 32 frames stays finite", [&] { checkAutomation(context); });
   runSyncChecks(context, report);
-  if (CheckedEffect(context, 44100.0f, 512)->record()->flags & EFFECT_FLAG_OVERWRITING) {
-    report.run("adding onto zeroed outputs equals overwriting", [&] { checkAddingEqualsOverwriting(context); });
+  CheckedEffect probe(context, 44100.0f, 512);
+  const EffectRecord& record = *probe->record();
+  bool overwrites = (record.flags & EFFECT_FLAG_OVERWRITING) != 0;
+  report.run(overwrites ? "adding adds onto what the outputs hold, overwriting writes every frame, both sound the same"
+                        : "adding adds onto what the outputs hold",
+             [&] { checkProcessForms(context, overwrites); });
+  if (record.inputCount >= 2 && record.outputCount >= 2) {
+    report.run("each output follows its own input alone, in stereo mode", [&] { checkChannelsSeparate(context); });
   } else {
-    report.skip("adding onto zeroed outputs equals overwriting", "the module does not offer overwriting");
+    report.skip("each output follows its own input alone", "the module has fewer than two inputs or outputs");
   }
 }

@@ -6,6 +6,7 @@
 
 #include "ChannelBuffers.h"
 #include "EffectModule.h"
+#include "Transport.h"
 #include "ValidationReport.h"
 
 // What every group of checks shares: the module, kept loaded, and one seeded random source.
@@ -29,6 +30,26 @@ struct CheckedEffect {
   std::unique_ptr<HostedEffect> effect;
 };
 
+// The tempo of the transports the checks play.
+constexpr double checkTempo = 120.0;
+
+// An effect with a playing transport of its own, so that several effects can hear the same song.
+struct PlayingEffect {
+  PlayingEffect(ValidationContext& context, float sampleRate, int32_t blockSize, int32_t program)
+      : effect(context, sampleRate, blockSize, program), transport(checkTempo, 0.0, sampleRate) {
+    effect.host.timeInfoAnswer = transport.record();
+  }
+
+  // Processes one block with processReplacing and moves the transport on.
+  void process(ChannelBuffers& inputs, ChannelBuffers& outputs, int32_t frames) {
+    processReplacing(*effect, inputs, outputs, 0, frames);
+    transport.advance(frames);
+  }
+
+  CheckedEffect effect;
+  Transport transport;
+};
+
 // Fills every channel with white noise between -1 and 1.
 void fillWithNoise(ValidationContext& context, ChannelBuffers& buffers);
 
@@ -38,9 +59,16 @@ enum class Denormals { Allowed, Fault };
 void requireFitSamples(ChannelBuffers& outputs, int64_t offset, int64_t frames, Denormals denormals,
                        const std::string& where);
 
+// Fills the outputs with a NaN of a pattern no processing produces, so that requireWritten can tell
+// the frames a process call left alone.
+void markUnwritten(ChannelBuffers& outputs);
+// Throws CheckFailure naming the first of the first `frames` frames that still holds the mark.
+void requireWritten(ChannelBuffers& outputs, int64_t frames, const std::string& where);
+
 // Throws CheckFailure at the first sample that differs between the two buffers (zeros of either
 // sign are equal, as are NaNs).
 void requireIdentical(ChannelBuffers& expected, ChannelBuffers& actual, const std::string& what);
+void requireIdenticalChannel(ChannelBuffers& expected, ChannelBuffers& actual, int channel, const std::string& what);
 
 // The input and output buffers the effect's channel counts call for.
 ChannelBuffers inputBuffersFor(HostedEffect& effect, int64_t frames);
@@ -51,5 +79,7 @@ void checkColdLoad(const std::string& modulePath);
 
 void runLifecycleChecks(ValidationContext& context, ValidationReport& report);
 void runParameterChecks(ValidationContext& context, ValidationReport& report);
+void runTextChecks(ValidationContext& context, ValidationReport& report);
 void runProcessingChecks(ValidationContext& context, ValidationReport& report);
+void runRecoveryChecks(ValidationContext& context, ValidationReport& report);
 void runEditorChecks(ValidationContext& context, ValidationReport& report);

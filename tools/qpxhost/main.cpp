@@ -14,6 +14,7 @@ constexpr int usageExit = 2;
 
 int runCommand(const Options& options) {
   switch (options.command) {
+    case Command::Version: return runVersion(options);
     case Command::Info: return runInfo(options);
     case Command::Render: return runRender(options);
     case Command::Validate: return runValidate(options);
