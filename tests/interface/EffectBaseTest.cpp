@@ -57,8 +57,15 @@ class EffectWithEditor : public ::testing::Test {
     hostCalls.clear();
     hostAnswer = 1;
   }
+  // The effect's own editor makes way for one that records what reaches it.
+  RecordingEditor* replaceEditor() {
+    delete effect.editorObject;
+    effect.editor = nullptr;
+    return new RecordingEditor(&effect);
+  }
+
   PluginEffect effect{recordingHost};
-  RecordingEditor* editor = new RecordingEditor(&effect);
+  RecordingEditor* editor = replaceEditor();
 };
 
 TEST_F(EffectWithEditor, EditorRegistersItselfAndSetsTheEditorFlag) {
