@@ -29,6 +29,29 @@ def strip(x, y):
     return (10 + 100 * frame, 200 - 50 * frame, 60 + 30 * frame)
 
 
+def panel(x, y):
+    return (12 + 15 * x, 20 + 18 * y, 90 + 5 * x + 3 * y)
+
+
+def knob_strip(x, y):
+    frame, row = y // 4, y % 4
+    if x in (0, 3) and row in (0, 3):  # the corners are key-white, so the underlay shows there
+        return (255, 255, 255)
+    return (230 - 80 * frame, 30 + 90 * frame, 40 + 20 * frame)
+
+
+def handle(x, y):
+    return (255, 255, 255) if y == 0 and x in (0, 3) else (200, 40 + 30 * y, 160)
+
+
+def button(x, y):
+    return (60, 0, 120) if y < 3 else (250, 200, 0)
+
+
 write_bmp("tests/resources/bitmaps/pattern.bmp", 6, 4, pattern)
 write_bmp("tests/resources/bitmaps/strip.bmp", 3, 9, strip)
 write_bmp("tests/resources/bitmaps/white.bmp", 2, 2, lambda x, y: (255, 255, 255))
+write_bmp("tests/resources/bitmaps/panel.bmp", 16, 12, panel)
+write_bmp("tests/resources/bitmaps/knob-strip.bmp", 4, 12, knob_strip)
+write_bmp("tests/resources/bitmaps/handle.bmp", 4, 3, handle)
+write_bmp("tests/resources/bitmaps/button.bmp", 4, 6, button)

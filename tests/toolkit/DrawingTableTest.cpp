@@ -1,32 +1,15 @@
-// One table of drawing cases that both backends must draw to the same pixels: natively on the
-// in-memory display, under wine64 with GDI into a DIB section.
-#include <gtest/gtest.h>
-
-#include <functional>
+// The canvas and bitmap cases of the drawing table, the check every case of the table passes on
+// both backends, and where text lands.
 #include <sstream>
 
-#include "PixelSurface.h"
+#include "DrawingTable.h"
 #include "TestBitmaps.h"
 #include "toolkit/Bitmap.h"
 #include "platform/Fonts.h"
 #include "toolkit/OffscreenCanvas.h"
 
+namespace drawingtable {
 namespace {
-
-constexpr int32_t surfaceWidth = 16;
-constexpr int32_t surfaceHeight = 12;
-constexpr Color background{30, 60, 90, 0};
-
-struct DrawingCase {
-  const char* name;
-  std::function<void(Canvas&)> draw;
-  // The colour every pixel must have afterwards; `before` is the background.
-  std::function<Color(int32_t x, int32_t y)> expected;
-};
-
-bool inBox(int32_t x, int32_t y, int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  return x >= left && x <= right && y >= top && y <= bottom;
-}
 
 Color blendedOver(Color source, Color dest, int32_t alpha) {
   auto channel = [alpha](int32_t s, int32_t d) { return static_cast<uint8_t>((s * alpha + d * (255 - alpha) + 127) / 255); };
@@ -45,8 +28,6 @@ void drawBitmap(int32_t id, const std::function<void(Bitmap&)>& draw) {
   draw(*bitmap);
   bitmap->release();
 }
-
-Color unchanged(int32_t, int32_t) { return background; }
 
 const DrawingCase drawingCases[] = {
     {"strokeRect paints the border of (0,0,9,9) with all four corners",
@@ -177,10 +158,6 @@ const DrawingCase drawingCases[] = {
      }},
 };
 
-void PrintTo(const DrawingCase& drawing, std::ostream* out) { *out << drawing.name; }
-
-class DrawingTable : public testing::TestWithParam<DrawingCase> {};
-
 std::string colorText(Color c) {
   std::ostringstream text;
   text << "(" << int{c.red} << "," << int{c.green} << "," << int{c.blue} << ")";
@@ -206,23 +183,6 @@ TEST_P(DrawingTable, PaintsExactlyTheExpectedPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothBackends, DrawingTable, testing::ValuesIn(drawingCases));
-
-// Text differs between rasterisers, so only its placement is compared: the box of inked pixels.
-struct InkBox {
-  int32_t left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  bool empty() const { return right < 0; }
-};
-
-InkBox inkOf(PixelSurface& surface) {
-  InkBox box;
-  for (int32_t y = 0; y < surface.height; y++) {
-    for (int32_t x = 0; x < surface.width; x++) {
-      if (surface.pixel(x, y) == ColorBlack) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
-    }
-  }
-  return box;
-}
 
 InkBox drawnText(int32_t alignment, Rect r, const char* text = "Hx") {
   PixelSurface surface(64, 32, ColorBlack);
@@ -280,3 +240,4 @@ TEST(TextPlacement, OpaqueTextFillsItsCellWithTheBrushColourWithinTheRectangle) 
 }
 
 }  // namespace
+}  // namespace drawingtable

@@ -2,6 +2,7 @@
 
 #include "PaintingView.h"
 #include "TestParentWindow.h"
+#include "controls/EditorPanel.h"
 #include "toolkit/Frame.h"
 
 namespace {
@@ -25,6 +26,28 @@ TEST(NativeObjectLeaks, AThousandEditorSessionsLeaveNoNativeObjectBehind) {
   openPaintAndClose(parent.handle());
   int32_t before = platform::liveNativeObjects();
   for (int32_t i = 0; i < 1000; i++) openPaintAndClose(parent.handle());
+  EXPECT_EQ(platform::liveNativeObjects(), before);
+}
+
+// An editor's panel of controls, opened, painted with changed values and closed, once.
+void openPanelPaintAndClose(platform::NativeWindow parent) {
+  Frame* frame = new Frame(EditorPanel::bounds, parent, nullptr);
+  EditorPanel panel(frame, nullptr);
+  panel.overlay->setControlValue(1.0f);
+  frame->repaint(nullptr);
+  for (int32_t i = 0; i < frame->viewCount(); i++) {
+    auto* control = static_cast<Control*>(frame->viewAt(i));
+    control->setControlValue(control->controlValue() == 0 ? 0.6f : 0.0f);
+  }
+  frame->idleRefresh();
+  delete frame;
+}
+
+TEST(NativeObjectLeaks, AThousandPanelsOfEveryControlLeaveNoNativeObjectBehind) {
+  TestParentWindow parent(400, 300);
+  openPanelPaintAndClose(parent.handle());
+  int32_t before = platform::liveNativeObjects();
+  for (int32_t i = 0; i < 1000; i++) openPanelPaintAndClose(parent.handle());
   EXPECT_EQ(platform::liveNativeObjects(), before);
 }
 

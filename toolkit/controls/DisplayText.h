@@ -13,11 +13,7 @@ class DisplayText {
   // None leaves the text empty.
   void assign(const char* text);
   // printf-style; output longer than the text holds is cut.
-  void format(const char* pattern, ...)
-#if defined(__GNUC__)
-      __attribute__((format(printf, 2, 3)))
-#endif
-      ;
+  void format(const char* pattern, ...) __attribute__((format(printf, 2, 3)));
   // The value with two decimals and a '.' whatever the process's locale ("%2.2f" in the C locale).
   void assignTwoDecimals(float value);
   void clear() { chars_[0] = '\0'; }

@@ -69,14 +69,19 @@ float Slider::getFineFactor() { return fineFactor; }
 
 float Slider::paintedFraction(float v) const { return style & (SliderOriginLeft | SliderOriginTop) ? v : 1 - v; }
 
+int32_t Slider::paintedPosition(float v) const { return static_cast<int32_t>(travel * paintedFraction(v)); }
+
+Rect Slider::handleRectAlongAxis(int32_t start, int32_t end) const {
+  if (horizontal()) return {start, handleOffset.y, end, handleOffset.y + handleHeight};
+  return {handleOffset.x, start, handleOffset.x + handleWidth, end};
+}
+
 Rect Slider::handleRectForValue(float v) const {
-  int32_t pos = static_cast<int32_t>(travel * paintedFraction(v));
-  int32_t start = pos + handleOffsetAlongAxis();
+  int32_t start = paintedPosition(v) + handleOffsetAlongAxis();
   if (start < handleMin) start = handleMin;
   int32_t end = start + handleSizeAlongAxis();
   if (end > handleMax) end = handleMax;
-  if (horizontal()) return {start, handleOffset.y, end, handleOffset.y + handleHeight};
-  return {handleOffset.x, start, handleOffset.x + handleWidth, end};
+  return handleRectAlongAxis(start, end);
 }
 
 void Slider::paint(Canvas* canvas) {
@@ -95,11 +100,8 @@ void Slider::paint(Canvas* canvas) {
 }
 
 bool Slider::hitsHandle(Point where) const {
-  int32_t pos = static_cast<int32_t>(travel * paintedFraction(value));
-  Rect handle = horizontal() ? Rect{pos + handleOffset.x, handleOffset.y, pos + handleOffset.x + handleWidth,
-                                    handleOffset.y + handleHeight}
-                             : Rect{handleOffset.x, pos + handleOffset.y, handleOffset.x + handleWidth,
-                                    pos + handleOffset.y + handleHeight};
+  int32_t start = paintedPosition(value) + handleOffsetAlongAxis();
+  Rect handle = handleRectAlongAxis(start, start + handleSizeAlongAxis());
   handle.offsetBy(bounds.left, bounds.top);
   return handle.contains(where);
 }
@@ -111,7 +113,7 @@ bool Slider::dragOrigin(Point where, int32_t& origin) const {
     return true;
   }
   if (!hitsHandle(where)) return false;
-  int32_t handleStart = origin + static_cast<int32_t>(travel * paintedFraction(value));
+  int32_t handleStart = origin + paintedPosition(value);
   origin += alongAxis(where) - handleStart;
   return true;
 }

@@ -84,8 +84,11 @@ class Slider : public Control {
 
  private:
   bool horizontal() const { return (style & SliderHorizontal) != 0; }
-  // The fraction of the travel that painting shows for `v`.
+  // The fraction of the travel that painting shows for `v`, and the handle's start for it.
   float paintedFraction(float v) const;
+  int32_t paintedPosition(float v) const;
+  // The handle's rectangle relative to the slider, from start to end along the axis.
+  Rect handleRectAlongAxis(int32_t start, int32_t end) const;
   int32_t handleSizeAlongAxis() const { return horizontal() ? handleWidth : handleHeight; }
   int32_t handleOffsetAlongAxis() const { return horizontal() ? handleOffset.x : handleOffset.y; }
   int32_t alongAxis(Point p) const { return horizontal() ? p.x : p.y; }

@@ -12,6 +12,12 @@ ValueDisplay::ValueDisplay(Rect bounds, Bitmap* background, int32_t style)
 
 void ValueDisplay::paint(Canvas* canvas) {
   DisplayText text;
+  writeValueText(text);
+  paintValueText(canvas, text.c_str(), nullptr);
+}
+
+void ValueDisplay::writeValueText(DisplayText& text) {
+  text.clear();
   if (converterWithData) {
     converterWithData(value, text, converterData);
   } else if (converter) {
@@ -19,7 +25,6 @@ void ValueDisplay::paint(Canvas* canvas) {
   } else {
     text.assignTwoDecimals(value);
   }
-  paintValueText(canvas, text.c_str(), nullptr);
 }
 
 void ValueDisplay::setFontId(int32_t id) {

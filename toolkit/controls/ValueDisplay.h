@@ -46,6 +46,8 @@ class ValueDisplay : public Control {
   virtual void setFontStyle(int32_t s);
   virtual void setTextTransparent(bool on);
 
+  // The text for the current value: the converter with data, else the plain converter, else "%2.2f".
+  void writeValueText(DisplayText& text);
   // Draws `text` as this display would draw its value; counts as painted even when hidden.
   // backgroundOverride, when given, is drawn instead of the display's own bitmap.
   void paintValueText(Canvas* canvas, const char* text, Bitmap* backgroundOverride);

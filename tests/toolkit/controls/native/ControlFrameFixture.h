@@ -1,0 +1,67 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/headless/HeadlessDisplay.h"
+#include "toolkit/Frame.h"
+#include "toolkit/controls/Control.h"
+
+// A frame on an in-memory display, owned by a stand-in for the editor that keeps the frame painted
+// while a control follows the mouse and logs the host's edit gestures, and a listener that logs the
+// values it is told about, all in one log.
+class ControlFrameFixture : public testing::Test, public FrameOwner, public ValueListener {
+ protected:
+  using Log = std::vector<std::string>;
+
+  ControlFrameFixture() : frame(new Frame({0, 0, 400, 300}, display.window(), this)) {}
+  ~ControlFrameFixture() override { delete frame; }
+
+  // Appends the control and paints the frame, so that what is on screen is the control's value.
+  template <typename C>
+  C* attach(C* control) {
+    frame->appendView(control);
+    display.paintAll();
+    log.clear();
+    return control;
+  }
+
+  // A press at `where` with the buttons of the first step, then one step per poll of the buttons.
+  Log press(Point where, std::vector<headless::PointerStep> steps) {
+    log.clear();
+    display.scriptPointer(std::move(steps));
+    display.press(where);
+    return log;
+  }
+
+  Log turnWheel(Point pointer, int32_t keys, float distance, bool* used = nullptr) {
+    log.clear();
+    display.placePointer(pointer, keys);
+    bool result = frame->onWheelTurn(nullptr, {0, 0}, distance);
+    if (used) *used = result;
+    return log;
+  }
+
+  void pumpIdle() override {
+    pumps++;
+    frame->idleRefresh();
+  }
+  uint32_t currentTicks() override { return 0; }
+  int32_t knobMode() override { return mode; }
+  void beginParameterEdit(int32_t index) override { log.push_back("begin " + std::to_string(index)); }
+  void endParameterEdit(int32_t index) override { log.push_back("end " + std::to_string(index)); }
+
+  void controlChanged(Canvas*, Control* control) override {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", control->controlValue());
+    log.push_back(text);
+  }
+
+  headless::Display display{400, 300};
+  Frame* frame;
+  Log log;
+  int32_t mode = 0;
+  int32_t pumps = 0;
+};
