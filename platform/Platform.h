@@ -113,6 +113,25 @@ NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t heigh
 void destroyFrameWindow(NativeWindow window);
 Rect windowScreenRect(NativeWindow window);
 
+// ---- Drag and drop into a frame window ----
+// A window that takes drops hands each one to these, with the items described in
+// platform/DropKinds.h; the answer says whether a view took the drop. The drop position is wherever
+// the pointer is during the call.
+class DropEvents {
+ public:
+  virtual bool dropItems(void** items, int32_t count, int32_t kind) = 0;
+
+ protected:
+  ~DropEvents() = default;
+};
+
+// Lets other programs drag text and files onto `window` and drop them there; false when the
+// windowing system refuses.
+bool registerDropTarget(NativeWindow window, DropEvents* events);
+// Drops no longer reach the events given at registration; harmless for a window that takes none.
+void revokeDropTarget(NativeWindow window);
+// ---- end of drag and drop ----
+
 // The services below belong to the windowing system that shows `window` (any window of the editor,
 // or the host's parent window); a backend with one system for the whole process may ignore it.
 

@@ -33,8 +33,15 @@ bool Frame::createChildWindow(platform::NativeWindow parent) {
   return true;
 }
 
-// Registering the drop target belongs to drag and drop; until then the frame only remembers the wish.
+// A failed registration is reported and leaves drop disabled, so that a later attempt can try again.
 bool Frame::setDropEnabled(bool enabled) {
+  if (enabled == dropEnabled) return true;
+  if (window == nullptr) return false;
+  if (enabled) {
+    if (!platform::registerDropTarget(window, &windowEvents_)) return false;
+  } else {
+    platform::revokeDropTarget(window);
+  }
   dropEnabled = enabled;
   return true;
 }

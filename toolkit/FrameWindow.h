@@ -3,9 +3,9 @@
 
 class Frame;
 
-// Turns what happens to the frame's native window into frame calls: paints, button presses and
-// the window's destruction. The only door through which window messages enter the toolkit.
-class FrameWindow final : public platform::WindowEvents {
+// Turns what happens to the frame's native window into frame calls: paints, button presses, drops
+// and the window's destruction. The only door through which window messages enter the toolkit.
+class FrameWindow final : public platform::WindowEvents, public platform::DropEvents {
  public:
   explicit FrameWindow(Frame* frame) : frame_(frame) {}
 
@@ -15,6 +15,7 @@ class FrameWindow final : public platform::WindowEvents {
   bool measureMenuItem(intptr_t itemData, Point& size) override;
   bool drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, platform::NativeContext context,
                     const Rect& itemRect) override;
+  bool dropItems(void** items, int32_t count, int32_t kind) override;
 
  private:
   Frame* frame_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/DropKinds.h"
 #include "platform/Geometry.h"
 
 class Canvas;
@@ -22,6 +23,7 @@ class View {
   virtual void onMouseDown(Canvas* canvas, Point where);
   virtual void refresh(Canvas* canvas);
   virtual void receiveNotice(View* sender, const char* message);
+  // Items and kinds as platform/DropKinds.h describes them; true when the view took the drop.
   virtual bool onDropItems(void** items, int32_t count, int32_t kind, Point where);
   virtual bool onWheelTurn(Canvas* canvas, Point where, float distance);
   virtual void focusLost(Canvas* canvas);

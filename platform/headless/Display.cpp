@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/DroppedItems.h"
 #include "platform/headless/HeadlessObjects.h"
 
 namespace platform {
@@ -30,6 +31,7 @@ struct Display::Window : platform::WindowTag {
   platform::TextPlacement alignment = platform::TextPlaceLeft;
   platform::FontDescription font{};
   std::string fontFace;
+  platform::DropEvents* dropEvents = nullptr;  // none while the window takes no drops
 };
 
 namespace {
@@ -48,6 +50,7 @@ class ClosedDisplay final : public DisplayServer {
   Rect screenRect(platform::NativeWindow window) override { return static_cast<Display::Window*>(window)->rect; }
   uint32_t* windowPixel(platform::NativeWindow, Point) override { return nullptr; }
   void dispatchOnePendingPaint() override {}
+  bool acceptDrops(platform::NativeWindow, platform::DropEvents*) override { return false; }
   int32_t mouseButtons() override { return 0; }
   Point cursorPosition() override { return {0, 0}; }
   platform::NativeCursor currentCursor() override { return nullptr; }
@@ -142,15 +145,57 @@ void Display::dispatchOnePendingPaint() {
   }
 }
 
-bool Display::press(Point where) {
+Display::Window* Display::childAt(Point where) const {
   for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
     Window* window = *child;
     Rect r = window->rect;
-    if (!window->alive || where.x < r.left || where.x >= r.right || where.y < r.top || where.y >= r.bottom) continue;
-    if (window->events) window->events->buttonPressed({where.x - r.left, where.y - r.top});
-    return true;
+    if (window->alive && where.x >= r.left && where.x < r.right && where.y >= r.top && where.y < r.bottom) {
+      return window;
+    }
   }
-  return false;
+  return nullptr;
+}
+
+bool Display::press(Point where) {
+  Window* window = childAt(where);
+  if (window == nullptr) return false;
+  if (window->events) window->events->buttonPressed({where.x - window->rect.left, where.y - window->rect.top});
+  return true;
+}
+
+// The drop goes where the pointer lets go, and the window reads the pointer to learn where that is.
+platform::DropEvents* Display::dropTargetAt(Point where) {
+  Window* window = childAt(where);
+  if (window == nullptr || window->dropEvents == nullptr) return nullptr;
+  placePointer({where.x + screenOrigin_.x, where.y + screenOrigin_.y});
+  return window->dropEvents;
+}
+
+bool Display::dropFiles(Point where, const std::vector<std::string>& paths) {
+  platform::DropEvents* target = dropTargetAt(where);
+  if (target == nullptr) return false;
+  platform::DroppedFiles files;
+  for (const std::string& path : paths) files.add(path.c_str());
+  return files.deliverTo(target);
+}
+
+// The text travels in a block that holds it and its terminating zero, as a dragging program on
+// Windows hands it over.
+bool Display::dropText(Point where, const std::string& text) {
+  platform::DropEvents* target = dropTargetAt(where);
+  if (target == nullptr) return false;
+  return platform::DroppedText(text.c_str(), text.size() + 1).deliverTo(target);
+}
+
+bool Display::acceptsDrops(platform::NativeWindow child) const {
+  return childAlive(child) && windowOf(child)->dropEvents != nullptr;
+}
+
+bool Display::acceptDrops(platform::NativeWindow handle, platform::DropEvents* events) {
+  Window* window = windowOf(handle);
+  if (!window->alive && events) return false;
+  window->dropEvents = events;
+  return true;
 }
 
 void Display::destroyChild(Window* child) {

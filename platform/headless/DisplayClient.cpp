@@ -37,6 +37,14 @@ void destroyFrameWindow(NativeWindow window) {
 
 Rect windowScreenRect(NativeWindow window) { return window ? window->server->screenRect(window) : emptyRect(); }
 
+bool registerDropTarget(NativeWindow window, DropEvents* events) {
+  return window && window->server->acceptDrops(window, events);
+}
+
+void revokeDropTarget(NativeWindow window) {
+  if (window) window->server->acceptDrops(window, nullptr);
+}
+
 int32_t mouseButtons(NativeWindow window) {
   headless::DisplayServer* server = serverOf(window);
   return server ? server->mouseButtons() : 0;

@@ -31,6 +31,9 @@ class DisplayServer {
   // window is gone.
   virtual uint32_t* windowPixel(platform::NativeWindow window, Point at) = 0;
   virtual void dispatchOnePendingPaint() = 0;
+  // Drops on the window go to `events` from now on, to nobody when it is none; false for a window
+  // that is gone.
+  virtual bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) = 0;
 
   virtual int32_t mouseButtons() = 0;
   virtual Point cursorPosition() = 0;

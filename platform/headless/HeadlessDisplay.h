@@ -61,6 +61,13 @@ class Display final : public DisplayServer {
   // What the host's destruction of the window would do: every child hears its destroy message.
   void destroyWindows();
 
+  // What another program dragging onto the display and letting go at `where` (display pixels) does:
+  // the pointer moves there and the topmost child window under it, if it takes drops, gets the paths
+  // or the text. True when a view took them.
+  bool dropFiles(Point where, const std::vector<std::string>& paths);
+  bool dropText(Point where, const std::string& text);
+  bool acceptsDrops(platform::NativeWindow child) const;
+
   // Screen pixels handed out for drawing since the last reset: how much a repaint touched.
   int64_t touchedPixels() const { return touchedPixels_; }
   void resetTouchedPixels() { touchedPixels_ = 0; }
@@ -104,6 +111,7 @@ class Display final : public DisplayServer {
   Rect screenRect(platform::NativeWindow window) override;
   uint32_t* windowPixel(platform::NativeWindow window, Point at) override;
   void dispatchOnePendingPaint() override;
+  bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
   int32_t mouseButtons() override;
   Point cursorPosition() override;
   platform::NativeCursor currentCursor() override { return shownCursor_; }
@@ -125,6 +133,9 @@ class Display final : public DisplayServer {
 
  private:
   Window* windowOf(platform::NativeWindow handle) const;
+  Window* childAt(Point where) const;
+  // The drop target under `where`, with the pointer moved there; none when no window there takes drops.
+  platform::DropEvents* dropTargetAt(Point where);
   bool deliverPaint(Window* child);
   void destroyChild(Window* child);
   Window* openEdit() const;

@@ -73,6 +73,9 @@ Point pressPosition(LPARAM position) {
 
 LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM second) {
   if (message == WM_NCDESTROY) countNativeObjectFreed();
+  // OLE keeps a window's drop target until it is revoked, also when the host destroys the window
+  // under the frame.
+  if (message == WM_DESTROY) revokeDropTarget(toWindow(window));
   WindowEvents* events = eventsOf(window);
   if (events == nullptr) return DefWindowProcA(window, message, first, second);
   switch (message) {

@@ -38,6 +38,19 @@ TEST_F(ModuleEditor, OpensOnTheHostsDisplayAndPaintsThePanel) {
   EXPECT_TRUE(display.children().empty());
 }
 
+TEST_F(ModuleEditor, ItsWindowTakesDropsThatNoViewOfThePanelKeeps) {
+  HostedEffect effect(host.entry(), host);
+  headless::Display display(322, 214);
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  ASSERT_EQ(display.children().size(), 1u);
+  EXPECT_TRUE(display.acceptsDrops(display.children()[0]));
+  for (Point where : {Point{5, 5}, Point{160, 100}, Point{321, 213}}) {
+    EXPECT_FALSE(display.dropFiles(where, {"/tmp/take.wav"}));
+    EXPECT_FALSE(display.dropText(where, "take this"));
+  }
+  effect.dispatch(OP_EDITOR_CLOSE);
+}
+
 TEST_F(ModuleEditor, ItsPumpRunsOnTheDisplaysClock) {
   HostedEffect effect(host.entry(), host);
   headless::Display display(322, 214);
