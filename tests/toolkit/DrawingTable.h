@@ -1,6 +1,6 @@
 #pragma once
 // The table of drawing cases that both backends must draw to the same pixels: natively on the
-// in-memory display, under wine64 with GDI into a DIB section. Each test file instantiates its own
+// in-memory display, under wine with GDI into a DIB section. Each test file instantiates its own
 // cases; the check is in DrawingTableTest.cpp.
 #include <gtest/gtest.h>
 
