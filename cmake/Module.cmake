@@ -7,6 +7,14 @@ function(add_dravenhol_module name)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   if(WIN32)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/plugin/Dravenhol.def)
+    # The DLL a user installs carries no debug information: it goes to NAME.dll.debug, which the DLL
+    # names, so a debugger (or addr2line on the DLL) still reads a crash address as file and line.
+    set(dll $<TARGET_FILE:${name}>)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --only-keep-debug ${dll} ${dll}.debug
+      COMMAND ${CMAKE_OBJCOPY} --strip-all --add-gnu-debuglink=${dll}.debug ${dll}
+      VERBATIM)
+    set_property(TARGET ${name} APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${dll}.debug)
   else()
     target_link_options(${name} PRIVATE
       -Wl,--version-script=${CMAKE_SOURCE_DIR}/plugin/exports.map -Wl,--no-undefined)
