@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
+#include <vector>
 
 #include "ToolError.h"
+#include "TypedValueCheck.h"
 #include "plugin/Opcodes.h"
 
 namespace {
@@ -85,4 +88,25 @@ int32_t findParam(HostedEffect& effect, const std::string& name) {
     if (sameIgnoringCase(names.back(), name)) return i;
   }
   throw ToolError("unknown parameter \"" + name + "\"; the parameters are " + quotedList(names));
+}
+
+namespace {
+
+// Tells the user when the module read a typed text differently from how it was written.
+void warnWhenMisread(HostedEffect& effect, int32_t param, const TypedValue& typed) {
+  std::string readOut = effect.readText(OP_GET_PARAM_TEXT, param);
+  if (readsAsTyped(typed.text, readOut, effect.readText(OP_GET_PARAM_UNIT, param))) return;
+  fprintf(stderr, "qpxhost: warning: --set %s=%s reads as \"%s\" (host value %g)\n", typed.param.c_str(),
+          typed.text.c_str(), readOut.c_str(), static_cast<double>(effect.param(param)));
+}
+
+}  // namespace
+
+void setTypedValue(HostedEffect& effect, int32_t param, const TypedValue& typed) {
+  std::vector<char> buffer(typed.text.begin(), typed.text.end());
+  buffer.push_back('\0');
+  if (effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, buffer.data()) == 0) {
+    throw ToolError("the module does not take typed values for \"" + typed.param + "\"; try --set-raw");
+  }
+  warnWhenMisread(effect, param, typed);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Arguments.h"
 #include "hosting/HostedEffect.h"
 #include "hosting/LoadedModule.h"
 
@@ -34,3 +35,7 @@ int32_t findProgram(HostedEffect& effect, const std::string& indexOrName);
 
 // A parameter given by its name, ignoring case; throws ToolError for an unknown name.
 int32_t findParam(HostedEffect& effect, const std::string& name);
+
+// Types a --set value into parameter `param` as a host would; throws ToolError when the module takes
+// no typed values, and warns when it read the text otherwise than it was written.
+void setTypedValue(HostedEffect& effect, int32_t param, const TypedValue& typed);

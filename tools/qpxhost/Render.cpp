@@ -15,7 +15,6 @@
 #include "ProgressBar.h"
 #include "ToolError.h"
 #include "Transport.h"
-#include "TypedValueCheck.h"
 #include "plugin/Opcodes.h"
 
 namespace {
@@ -45,23 +44,9 @@ Settings resolveSettings(HostedEffect& effect, const Options& options) {
   return settings;
 }
 
-// Tells the user when the module read a typed text differently from how it was written.
-void warnWhenMisread(HostedEffect& effect, int32_t param, const TypedValue& typed) {
-  std::string readOut = effect.readText(OP_GET_PARAM_TEXT, param);
-  if (readsAsTyped(typed.text, readOut, effect.readText(OP_GET_PARAM_UNIT, param))) return;
-  fprintf(stderr, "qpxhost: warning: --set %s=%s reads as \"%s\" (host value %g)\n", typed.param.c_str(),
-          typed.text.c_str(), readOut.c_str(), static_cast<double>(effect.param(param)));
-}
-
 void applySettings(HostedEffect& effect, const Settings& settings, const Options& options) {
   for (size_t i = 0; i < settings.typedValues.size(); ++i) {
-    auto [param, text] = settings.typedValues[i];
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    if (effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, buffer.data()) == 0) {
-      throw ToolError("the module does not take typed values for \"" + options.typedValues[i].param + "\"; try --set-raw");
-    }
-    warnWhenMisread(effect, param, options.typedValues[i]);
+    setTypedValue(effect, settings.typedValues[i].first, options.typedValues[i]);
   }
   for (auto [param, value] : settings.rawValues) effect.setParam(param, value);
 }

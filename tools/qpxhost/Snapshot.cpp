@@ -37,15 +37,6 @@ void writePng(const headless::Display& display, const std::string& path) {
   }
 }
 
-void setTypedValues(HostedEffect& effect, const Options& options) {
-  for (const TypedValue& typed : options.typedValues) {
-    int32_t param = findParam(effect, typed.param);
-    std::vector<char> text(typed.text.begin(), typed.text.end());
-    text.push_back('\0');
-    effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, text.data());
-  }
-}
-
 // The idle time a host gives its editor between two user actions, and the paints it delivers.
 void letIdle(HostedEffect& effect, headless::Display& display) {
   display.advanceTicks(idleStepMillis);
@@ -68,7 +59,7 @@ int runSnapshot(const Options& options) {
   ToolHost host;
   auto effect = createEffect(*module, host, path);
   effect->start(44100.0f, 512, options.program ? findProgram(*effect, *options.program) : 0);
-  setTypedValues(*effect, options);
+  for (const TypedValue& typed : options.typedValues) setTypedValue(*effect, findParam(*effect, typed.param), typed);
   EditorRect* rect = nullptr;
   if (effect->dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect) == 0 || rect == nullptr) {
     throw ToolError(path + " has no editor");
