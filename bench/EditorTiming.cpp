@@ -32,7 +32,7 @@ double attachAndFirstPaint(PluginEffect& effect, TestParentWindow& parent) {
   for (int32_t i = 0; i < opensPerRound; i++) {
     Clock::time_point start = Clock::now();
     effect.dispatch(OP_EDITOR_OPEN, 0, 0, parent.handle(), 0.0f);
-    effect.editor->drawNow(nullptr);
+    static_cast<PluginEditor*>(effect.editor())->drawNow(nullptr);
     total += microsecondsSince(start, 1);
     effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
   }
@@ -43,7 +43,7 @@ double knobRefresh(PluginEffect& effect) {
   Clock::time_point start = Clock::now();
   for (int32_t i = 0; i < refreshesPerRound; i++) {
     effect.setParamValue(ParamFeedback, static_cast<float>(i % 64) / 63.0f);
-    effect.editor->idleTick();
+    static_cast<PluginEditor*>(effect.editor())->idleTick();
   }
   return microsecondsSince(start, refreshesPerRound);
 }
@@ -52,13 +52,13 @@ double knobRefresh(PluginEffect& effect) {
 
 int main() {
   PluginEffect effect(nullptr);
-  TestParentWindow parent(PluginEditor::panelWidth, PluginEditor::panelHeight);
+  TestParentWindow parent(panel::width, panel::height);
   std::vector<double> opens;
   std::vector<double> refreshes;
   for (int32_t round = 0; round < rounds; round++) {
     opens.push_back(attachAndFirstPaint(effect, parent));
     effect.dispatch(OP_EDITOR_OPEN, 0, 0, parent.handle(), 0.0f);
-    effect.editor->drawNow(nullptr);
+    static_cast<PluginEditor*>(effect.editor())->drawNow(nullptr);
     refreshes.push_back(knobRefresh(effect));
     effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
   }

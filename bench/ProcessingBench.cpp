@@ -143,8 +143,12 @@ bool anyDenormal(const float* values, size_t count) {
 }
 
 bool stateHasDenormal(const PluginEffect& effect) {
-  return anyDenormal(effect.lowState, 2) || anyDenormal(effect.bandState, 2) ||
-         anyDenormal(&effect.delayLine[0][0], 2 * PluginEffect::delayLength);
+  const Processor& sound = effect.processor;
+  for (int32_t k = 0; k < 2; ++k) {
+    float filterState[2] = {sound.filter(k).low(), sound.filter(k).band()};
+    if (anyDenormal(filterState, 2) || anyDenormal(sound.comb().line(k), CombLine::length)) return true;
+  }
+  return false;
 }
 
 // The median time of one block over a second of silence: robust against the other programs of a

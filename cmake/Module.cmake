@@ -2,7 +2,7 @@
 # Extra sources let tests build deliberately broken modules on the same entry point.
 function(add_dravenhol_module name)
   add_library(${name} MODULE ${CMAKE_SOURCE_DIR}/plugin/ModuleEntry.cpp ${ARGN})
-  target_link_libraries(${name} PRIVATE dravenhol_core dravenhol_module_load)
+  target_link_libraries(${name} PRIVATE dravenhol_module_parts dravenhol_module_load)
   target_sources(${name} PRIVATE $<TARGET_OBJECTS:dravenhol_module_bitmaps>)
   set_target_properties(${name} PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
   if(WIN32)

@@ -1,12 +1,6 @@
 #include "editor/EditorBase.h"
 
-#include "plugin/EffectBase.h"
-
-EditorBase::EditorBase(EffectBase* effect) : ownerEffect(effect) {
-  if (effect == nullptr) return;
-  effect->editorObject = this;
-  effect->record.flags |= EFFECT_FLAG_HAS_EDITOR;
-}
+EditorBase::EditorBase(EditedEffect* effect) : ownerEffect(effect) {}
 
 EditorBase::~EditorBase() = default;
 
@@ -23,13 +17,26 @@ int32_t EditorBase::attachWindow(void* parent) {
 void EditorBase::detachWindow() {}
 
 void EditorBase::idleTick() {
+  takeHostChanges();
   if (refreshPending == 0) return;
   refreshPending = 0;
   refreshControls();
 }
 
+void EditorBase::takeHostChanges() {
+  if (ownerEffect == nullptr) return;
+  uint32_t changed = ownerEffect->takeHostChanges();
+  for (int32_t index = 0; changed != 0; ++index) {
+    uint32_t bit = 1u << index;
+    if ((changed & bit) == 0) continue;
+    changed &= ~bit;
+    parameterChanged(index, ownerEffect->parameterValue(index));
+  }
+}
+
 void EditorBase::refreshControls() {}
 void EditorBase::requestRefresh() { refreshPending = 1; }
+void EditorBase::parameterChanged(int32_t, float) { requestRefresh(); }
 int32_t EditorBase::handleKeyPress(KeyStroke&) { return -1; }
 int32_t EditorBase::handleKeyRelease(KeyStroke&) { return -1; }
 int32_t EditorBase::chooseKnobMode(int32_t) { return 0; }

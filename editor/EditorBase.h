@@ -1,30 +1,35 @@
 #pragma once
 #include <cstdint>
 
-#include "plugin/EditorRect.h"
-#include "plugin/KeyStroke.h"
+#include "editor/EditedEffect.h"
+#include "plugin/EffectEditor.h"
 
-class EffectBase;
-
-// The editor as the effect and the dispatcher see it; every operation has a harmless default.
-class EditorBase {
+// An editor with a harmless default for every operation. Host changes reach it at idle: each idle
+// takes the parameters the host changed since the last one and shows them, on the UI thread.
+class EditorBase : public EffectEditor {
  public:
-  // Registers the editor in its effect, which owns it from then on, and tells the host it exists.
-  explicit EditorBase(EffectBase* effect);
-  virtual ~EditorBase();
+  explicit EditorBase(EditedEffect* effect);
+  ~EditorBase() override;
 
-  virtual int32_t reportBounds(EditorRect** rect);
-  virtual int32_t attachWindow(void* parent);
-  virtual void detachWindow();
-  virtual void idleTick();
+  int32_t reportBounds(EditorRect** rect) override;
+  int32_t attachWindow(void* parent) override;
+  void detachWindow() override;
+  void idleTick() override;
+  int32_t handleKeyPress(KeyStroke& key) override;
+  int32_t handleKeyRelease(KeyStroke& key) override;
+  int32_t chooseKnobMode(int32_t mode) override;
+  bool wheelMoved(float distance) override;
+
   virtual void refreshControls();
   virtual void requestRefresh();
-  virtual int32_t handleKeyPress(KeyStroke& key);
-  virtual int32_t handleKeyRelease(KeyStroke& key);
-  virtual int32_t chooseKnobMode(int32_t mode);
-  virtual bool wheelMoved(float distance);
+  // A stored value to show; the default only asks for a refresh.
+  virtual void parameterChanged(int32_t index, float value);
 
-  EffectBase* ownerEffect;
+  EditedEffect* ownerEffect;
   void* parentWindow = nullptr;
   int32_t refreshPending = 0;
+
+ protected:
+  // Shows every parameter the host changed since the last call.
+  void takeHostChanges();
 };

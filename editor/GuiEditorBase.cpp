@@ -1,7 +1,6 @@
 #include "editor/GuiEditorBase.h"
 
 #include "platform/Platform.h"
-#include "plugin/ExtendedEffectBase.h"
 #include "toolkit/Frame.h"
 
 int32_t currentKnobMode = 0;
@@ -16,7 +15,7 @@ constexpr uint32_t idleWorkPeriodMillis = 100;
 
 }  // namespace
 
-GuiEditorBase::GuiEditorBase(ExtendedEffectBase* effect) : EditorBase(effect), gestureEffect_(effect) {
+GuiEditorBase::GuiEditorBase(EditedEffect* effect) : EditorBase(effect) {
   parentWindow = nullptr;
   nextIdleTicks = currentTicks();
   platform::initializeOle(nullptr);
@@ -52,8 +51,6 @@ bool GuiEditorBase::wheelMoved(float distance) {
   return frame->onWheelTurn(nullptr, {0, 0}, distance);
 }
 
-void GuiEditorBase::parameterChanged(int32_t, float) { requestRefresh(); }
-
 void GuiEditorBase::drawNow(EditorRect*) {
   if (frame) frame->repaint(nullptr);
 }
@@ -85,9 +82,9 @@ platform::NativeWindow GuiEditorBase::systemWindow() const {
 int32_t GuiEditorBase::knobMode() { return currentKnobMode; }
 
 void GuiEditorBase::beginParameterEdit(int32_t index) {
-  if (gestureEffect_) gestureEffect_->hostBeginEdit(index);
+  if (ownerEffect) ownerEffect->beginEdit(index);
 }
 
 void GuiEditorBase::endParameterEdit(int32_t index) {
-  if (gestureEffect_) gestureEffect_->hostEndEdit(index);
+  if (ownerEffect) ownerEffect->endEdit(index);
 }

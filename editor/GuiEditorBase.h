@@ -5,7 +5,6 @@
 #include "platform/Platform.h"
 #include "toolkit/FrameOwner.h"
 
-class ExtendedEffectBase;
 class Frame;
 
 // The knob mode the host chose last, shared by every editor in the process.
@@ -15,7 +14,7 @@ extern int32_t currentKnobMode;
 // idle pump that controls call while they follow the mouse, so the host keeps running.
 class GuiEditorBase : public EditorBase, public FrameOwner {
  public:
-  explicit GuiEditorBase(ExtendedEffectBase* effect);
+  explicit GuiEditorBase(EditedEffect* effect);
   ~GuiEditorBase() override;
 
   int32_t reportBounds(EditorRect** rect) override;
@@ -24,7 +23,6 @@ class GuiEditorBase : public EditorBase, public FrameOwner {
   int32_t chooseKnobMode(int32_t mode) override;
   bool wheelMoved(float distance) override;
 
-  virtual void parameterChanged(int32_t index, float value);
   virtual void drawNow(EditorRect* rect);
   // At most about every 50 ms: editor idle, one pending paint, the host's idle. Early calls sleep 4 ms.
   void pumpIdle() override;
@@ -44,6 +42,4 @@ class GuiEditorBase : public EditorBase, public FrameOwner {
   void endParameterEdit(int32_t index) override;
   // The window whose system answers for the clock, the sleep and the paint queue.
   platform::NativeWindow systemWindow() const;
-
-  ExtendedEffectBase* gestureEffect_;
 };

@@ -1,14 +1,12 @@
 #include "editor/PluginEditor.h"
 
 #include <cstdio>
+#include <map>
 #include <new>
 
+#include "core/NoteTable.h"
 #include "editor/CurveDisplay.h"
-#include "editor/ReadoutText.h"
-#include "effect/NoteTable.h"
-#include "effect/Parameters.h"
 #include "platform/Fonts.h"
-#include "plugin/EffectBase.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/Buttons.h"
@@ -22,27 +20,21 @@ namespace {
 constexpr Color ColorReadoutText{255, 255, 255, 0};
 constexpr Color ColorReadoutBack{0, 15, 67, 0};
 
-constexpr int32_t ReadoutTagBase = 100;
-constexpr int32_t TagAboutScreen = 2000;
-constexpr int32_t TagNoteMenu = 2001;
-constexpr int32_t TagCurveDisplay = 9999;
-
-enum BitmapId : int32_t {
-  BackgroundId = 1001,
-  SliderHandleId = 1003,
-  OnButtonId = 1006,
-  MonoButtonId = 1007,
-  SyncButtonId = 1008,
-  AboutPictureId = 1010,
-  KnobStripId = 1020,
-};
-
 constexpr int32_t knobFrames = 63;
-constexpr float speedWheelStep = 0.055555556f;
-constexpr float perNote = 0.05882353f;
+// One wheel notch moves the Speed knob by about one note.
+constexpr float speedWheelStep = 1.0f / noteCount;
 constexpr const char* versionText = "1.0";
 // The note menu's style: draws nothing itself, checks the current note, opens over the read-out.
 constexpr int32_t noteMenuStyle = DisplayHidden | MenuCheckCurrent | MenuAtTop;
+// The note menu starts a new group before the triplets and before the dotted notes.
+constexpr int32_t firstTriplet = 6;
+constexpr int32_t firstDotted = 12;
+constexpr const char* menuSeparator = "-";
+// Where the about picture puts its version caption.
+constexpr Point aboutCaptionOrigin{0, 160};
+// A slider's handle travels from the top of its rectangle (value 1) down to its bottom less the
+// handle's height (value 0); a click without a drag sends it home to 1.
+constexpr float sliderHomeValue = 1.0f;
 
 // The panel's bitmaps, shared by every editor of the process: the first attach loads them, each
 // attach holds a reference, the last detach lets them go.
@@ -65,60 +57,69 @@ void letGoOfShared(Bitmap*& shared) {
   if (last) shared = nullptr;
 }
 
-// A bitmap the editor holds only until the first control that uses it has taken its own reference.
-class LoanedBitmap {
- public:
-  explicit LoanedBitmap(int32_t id) : bitmap_(new (std::nothrow) Bitmap(id)) {}
-  ~LoanedBitmap() {
-    if (bitmap_) bitmap_->release();
-  }
-  LoanedBitmap(const LoanedBitmap&) = delete;
-  LoanedBitmap& operator=(const LoanedBitmap&) = delete;
-
-  Bitmap* get() const { return bitmap_; }
-  int32_t width() const { return bitmap_ ? bitmap_->width() : 0; }
-  int32_t height() const { return bitmap_ ? bitmap_->height() : 0; }
-
- private:
-  Bitmap* bitmap_;
-};
+int32_t bitmapHeight(Bitmap* bitmap) { return bitmap ? bitmap->height() : 0; }
 
 // The order in which attach pulls the values: Sync before Speed and Tone before Sharpness, so the
 // Speed read-out and the curves end in their final state.
 constexpr int32_t pullOrder[ParamCount] = {ParamEnableSpeed, ParamMonoStereo, ParamSync,        ParamTone,     ParamSharpness,
                                            ParamSpeed,       ParamFeedback,   ParamOutputLevel, ParamMixLevel};
 
+// Where a control's value of 0..1 sits for a stored value: a switch's button is 0 or 1, lit for
+// the "off" value when the switch is inverted.
+float controlPosition(int32_t index, float value) {
+  switch (parameterTable[index].kind) {
+    case ParamKind::Switch: return isOn(value) ? 1.0f : 0.0f;
+    case ParamKind::InvertedSwitch: return isOn(value) ? 0.0f : 1.0f;
+    default: return value;
+  }
+}
+
+float storedValue(int32_t index, float position) {
+  return parameterTable[index].kind == ParamKind::InvertedSwitch ? 1.0f - position : position;
+}
+
 }  // namespace
 
-PluginEditor::PluginEditor(ExtendedEffectBase* effect) : GuiEditorBase(effect), cosineTable(curves::cosineTable()) {
-  bounds = {0, 0, panelHeight, panelWidth};
+// The bitmaps the controls take their own references to, loaded once per build and let go of when
+// the build is done.
+class LoanedBitmaps {
+ public:
+  LoanedBitmaps() = default;
+  ~LoanedBitmaps() {
+    for (auto& entry : bitmaps_) {
+      if (entry.second) entry.second->release();
+    }
+  }
+  LoanedBitmaps(const LoanedBitmaps&) = delete;
+  LoanedBitmaps& operator=(const LoanedBitmaps&) = delete;
+
+  Bitmap* get(int32_t id) {
+    auto found = bitmaps_.find(id);
+    if (found != bitmaps_.end()) return found->second;
+    Bitmap* bitmap = new (std::nothrow) Bitmap(id);
+    bitmaps_[id] = bitmap;
+    return bitmap;
+  }
+
+ private:
+  std::map<int32_t, Bitmap*> bitmaps_;
+};
+
+
+PluginEditor::PluginEditor(EditedEffect* effect) : GuiEditorBase(effect), cosineTable(curves::cosineTable()) {
+  bounds = {0, 0, panel::height, panel::width};
 }
 
 // A host that never closes the editor still gets its frame freed with the effect.
 PluginEditor::~PluginEditor() { detachWindow(); }
 
-PluginEditor::Binding PluginEditor::binding(int32_t index) const {
-  switch (index) {
-    case ParamFeedback: return {feedbackKnob, feedbackReadout, Reading::Percent};
-    case ParamSharpness: return {sharpnessKnob, sharpnessReadout, Reading::Percent};
-    case ParamTone: return {toneKnob, toneReadout, Reading::Percent};
-    case ParamSync: return {syncButton, nullptr, Reading::Switch};
-    case ParamSpeed: return {speedKnob, speedReadout, Reading::Speed};
-    case ParamOutputLevel: return {outputSlider, outputReadout, Reading::Percent};
-    case ParamMixLevel: return {mixSlider, mixReadout, Reading::Percent};
-    case ParamEnableSpeed: return {speedOnButton, nullptr, Reading::Switch};
-    case ParamMonoStereo: return {monoButton, nullptr, Reading::InvertedSwitch};
-    default: return {nullptr, nullptr, Reading::Percent};
-  }
-}
-
 int32_t PluginEditor::attachWindow(void* parent) {
   GuiEditorBase::attachWindow(parent);
   detachWindow();
-  Bitmap* background = holdShared(sharedBackground, BackgroundId);
+  Bitmap* background = holdShared(sharedBackground, panel::Background);
   bool drawn = background && background->width() > 0;
-  Rect panel{0, 0, drawn ? background->width() : panelWidth, drawn ? background->height() : panelHeight};
-  frame = new (std::nothrow) Frame(panel, static_cast<platform::NativeWindow>(parent), this);
+  Rect area{0, 0, drawn ? background->width() : panel::width, drawn ? background->height() : panel::height};
+  frame = new (std::nothrow) Frame(area, static_cast<platform::NativeWindow>(parent), this);
   if (frame == nullptr) {
     letGoOfShared(sharedBackground);
     return 1;
@@ -126,84 +127,93 @@ int32_t PluginEditor::attachWindow(void* parent) {
   frame->setBackgroundBitmap(background);
   buildLayout(background);
   pullParameters();
+  // What the host changed before the panel opened is shown by the pull.
+  if (ownerEffect) ownerEffect->takeHostChanges();
   return 1;
 }
 
-// The layout in drawing order; presses go to the last view that holds the point.
 void PluginEditor::buildLayout(Bitmap* background) {
-  curveDisplay = new (std::nothrow) CurveDisplay({16, 33, 155, 111}, this, TagCurveDisplay, background,
-                                                 DrawCurve0 | DrawCurve1);
-  if (adopt(curveDisplay)) curveDisplay->setGestureIndices(ParamSharpness, ParamTone);
-  buildKnobs(background);
-  buildSliders(background);
-  buildButtons();
-  buildAboutScreen();
+  LoanedBitmaps loans;
+  for (int32_t i = 0; i < panel::itemCount; ++i) buildItem(panel::items[i], background, loans);
 }
 
-void PluginEditor::buildKnobs(Bitmap* background) {
-  LoanedBitmap strip(KnobStripId);
-  auto knob = [&](Rect bounds, int32_t tag) {
-    auto* made = new (std::nothrow)
-        LayeredStripKnob(bounds, this, tag, knobFrames, strip.height() / knobFrames, strip.get(), {0, 0}, background);
-    return adopt(made) ? made : nullptr;
-  };
-  sharpnessKnob = knob({69, 160, 101, 192}, ParamSharpness);
-  sharpnessReadout = addReadout({65, 141, 102, 152}, ReadoutTagBase + ParamSharpness);
-  toneKnob = knob({119, 160, 151, 192}, ParamTone);
-  toneReadout = addReadout({115, 141, 152, 152}, ReadoutTagBase + ParamTone);
-  feedbackKnob = knob({19, 160, 51, 192}, ParamFeedback);
-  feedbackReadout = addReadout({15, 141, 52, 152}, ReadoutTagBase + ParamFeedback);
-  speedKnob = knob({179, 160, 211, 192}, ParamSpeed);
-  if (speedKnob) speedKnob->setWheelStep(speedWheelStep);
-  speedReadout = addReadout({173, 141, 200, 152}, ReadoutTagBase + ParamSpeed);
-  buildNoteMenu();
-}
-
-void PluginEditor::buildNoteMenu() {
-  noteMenu = new (std::nothrow) PopupMenu({173, 141, 200, 152}, this, TagNoteMenu, nullptr, nullptr, 0);
-  if (noteMenu == nullptr) return;
-  noteMenu->setDisplayStyle(noteMenuStyle);
-  for (int32_t i = 0; i < noteCount; i++) {
-    if (i == 6 || i == 12) noteMenu->appendItem("-", -1);
-    noteMenu->appendItem(noteTable[i].name, -1);
+void PluginEditor::buildItem(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans) {
+  Control* made = nullptr;
+  switch (item.kind) {
+    case panel::Kind::CurveDisplay: made = makeCurveDisplay(item, background); break;
+    case panel::Kind::Knob: made = makeKnob(item, background, loans); break;
+    case panel::Kind::Slider: made = makeSlider(item, background, loans); break;
+    case panel::Kind::Button: made = makeButton(item, loans); break;
+    case panel::Kind::Readout: made = makeReadout(item); break;
+    case panel::Kind::About: made = makeAboutScreen(item); break;
+    case panel::Kind::NoteMenu: return makeNoteMenu(item);
+  }
+  if (!adopt(made)) return;
+  if (item.kind == panel::Kind::Readout) {
+    readouts_[item.parameter] = static_cast<TextField*>(made);
+  } else if (isParam(item.parameter)) {
+    controls_[item.parameter] = made;
   }
 }
 
-void PluginEditor::buildSliders(Bitmap* background) {
-  LoanedBitmap handle(SliderHandleId);
-  auto slider = [&](Rect bounds, int32_t tag) {
-    auto* made = new (std::nothrow) VerticalSlider(bounds, this, tag, bounds.top, bounds.bottom - handle.height(),
-                                                   handle.get(), background, {bounds.left, bounds.top}, 64);
-    if (!adopt(made)) return static_cast<VerticalSlider*>(nullptr);
-    made->setHomeValue(1.0f);
-    return made;
-  };
-  outputSlider = slider({240, 45, 240 + handle.width(), 192}, ParamOutputLevel);
-  outputReadout = addReadout({231, 31, 264, 42}, ReadoutTagBase + ParamOutputLevel);
-  mixSlider = slider({280, 45, 306, 192}, ParamMixLevel);
-  mixReadout = addReadout({271, 31, 304, 42}, ReadoutTagBase + ParamMixLevel);
+Control* PluginEditor::makeCurveDisplay(const panel::Item& item, Bitmap* background) {
+  curveDisplay = new (std::nothrow) CurveDisplay(item.bounds, this, item.tag, background, DrawCurve0 | DrawCurve1);
+  if (curveDisplay) curveDisplay->setGestureIndices(ParamSharpness, ParamTone);
+  return curveDisplay;
 }
 
-void PluginEditor::buildButtons() {
-  auto button = [&](Point corner, int32_t bitmapId, int32_t tag) {
-    LoanedBitmap look(bitmapId);
-    Rect bounds{corner.x, corner.y, corner.x + look.width(), corner.y + look.height() / 2};
-    auto* made = new (std::nothrow) ToggleButton(bounds, this, tag, look.get());
-    return adopt(made) ? made : nullptr;
-  };
-  speedOnButton = button({179, 51}, OnButtonId, ParamEnableSpeed);
-  monoButton = button({179, 91}, MonoButtonId, ParamMonoStereo);
-  syncButton = button({204, 142}, SyncButtonId, ParamSync);
+Control* PluginEditor::makeKnob(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans) {
+  Bitmap* strip = loans.get(item.bitmap);
+  auto* knob = new (std::nothrow) LayeredStripKnob(item.bounds, this, item.tag, knobFrames,
+                                                   bitmapHeight(strip) / knobFrames, strip, {0, 0}, background);
+  if (knob && parameterTable[item.parameter].kind == ParamKind::Speed) knob->setWheelStep(speedWheelStep);
+  return knob;
 }
 
-void PluginEditor::buildAboutScreen() {
-  Bitmap* picture = holdShared(sharedAboutPicture, AboutPictureId);
+Control* PluginEditor::makeSlider(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans) {
+  Bitmap* handle = loans.get(item.bitmap);
+  const Rect& r = item.bounds;
+  auto* slider = new (std::nothrow) VerticalSlider(r, this, item.tag, r.top, r.bottom - bitmapHeight(handle), handle,
+                                                   background, {r.left, r.top}, SliderOriginBottom);
+  if (slider) slider->setHomeValue(sliderHomeValue);
+  return slider;
+}
+
+Control* PluginEditor::makeButton(const panel::Item& item, LoanedBitmaps& loans) {
+  return new (std::nothrow) ToggleButton(item.bounds, this, item.tag, loans.get(item.bitmap));
+}
+
+Control* PluginEditor::makeReadout(const panel::Item& item) {
+  auto* readout = new (std::nothrow) TextField(item.bounds, this, item.tag, nullptr, nullptr, 0);
+  if (readout == nullptr) return nullptr;
+  readout->setFontId(FontTiny);
+  readout->setInkColor(ColorReadoutText);
+  readout->setBorderColor(ColorReadoutBack);
+  readout->setPaperColor(ColorReadoutBack);
+  readout->setAlignment(AlignCenter);
+  return readout;
+}
+
+Control* PluginEditor::makeAboutScreen(const panel::Item& item) {
+  Bitmap* picture = holdShared(sharedAboutPicture, item.bitmap);
   Rect overlay{0, 0, picture ? picture->width() : 0, picture ? picture->height() : 0};
   char caption[32];
   std::snprintf(caption, sizeof caption, "Version %s", versionText);
   auto* about = new (std::nothrow)
-      CaptionedSplashOverlay({228, 7, 303, 27}, this, TagAboutScreen, picture, overlay, {0, 0}, {0, 160}, caption);
-  if (adopt(about)) about->captionColor = ColorReadoutText;
+      CaptionedSplashOverlay(item.bounds, this, item.tag, picture, overlay, {0, 0}, aboutCaptionOrigin, caption);
+  if (about) about->captionColor = ColorReadoutText;
+  return about;
+}
+
+// The editor keeps the note menu and moves it in and out of the frame as Sync says.
+void PluginEditor::makeNoteMenu(const panel::Item& item) {
+  noteMenu = new (std::nothrow) PopupMenu(item.bounds, this, item.tag, nullptr, nullptr, 0);
+  if (noteMenu == nullptr) return;
+  noteMenu->setDisplayStyle(noteMenuStyle);
+  for (int32_t i = 0; i < noteCount; i++) {
+    if (i == firstTriplet || i == firstDotted) noteMenu->appendItem(menuSeparator, -1);
+    noteMenu->appendItem(noteTable[i].name, -1);
+  }
 }
 
 bool PluginEditor::adopt(Control* control) {
@@ -211,17 +221,6 @@ bool PluginEditor::adopt(Control* control) {
   if (frame->appendView(control)) return true;
   control->release();
   return false;
-}
-
-TextField* PluginEditor::addReadout(Rect bounds, int32_t tag) {
-  auto* readout = new (std::nothrow) TextField(bounds, this, tag, nullptr, nullptr, 0);
-  if (readout == nullptr) return nullptr;
-  readout->setFontId(FontTiny);
-  readout->setInkColor(ColorReadoutText);
-  readout->setBorderColor(ColorReadoutBack);
-  readout->setPaperColor(ColorReadoutBack);
-  readout->setAlignment(AlignCenter);
-  return adopt(readout) ? readout : nullptr;
 }
 
 // The frame holds every control but the note menu, which the editor owns and moves in and out of
@@ -236,59 +235,43 @@ void PluginEditor::detachWindow() {
   frame = nullptr;
   letGoOfShared(sharedBackground);
   letGoOfShared(sharedAboutPicture);
-  sharpnessKnob = toneKnob = feedbackKnob = speedKnob = nullptr;
-  mixSlider = outputSlider = nullptr;
-  sharpnessReadout = toneReadout = feedbackReadout = speedReadout = mixReadout = outputReadout = nullptr;
-  speedOnButton = monoButton = syncButton = nullptr;
+  forgetControls();
+}
+
+void PluginEditor::forgetControls() {
+  for (int32_t i = 0; i < ParamCount; ++i) {
+    controls_[i] = nullptr;
+    readouts_[i] = nullptr;
+  }
   curveDisplay = nullptr;
 }
 
 void PluginEditor::pullParameters() {
   if (frame == nullptr || ownerEffect == nullptr) return;
-  for (int32_t index : pullOrder) parameterChanged(index, ownerEffect->paramValue(index));
+  for (int32_t index : pullOrder) parameterChanged(index, ownerEffect->parameterValue(index));
 }
 
-bool PluginEditor::syncIsOn() const { return syncButton && isOn(syncButton->controlValue()); }
+bool PluginEditor::syncIsOn() const {
+  Control* sync = controls_[ParamSync];
+  return sync && isOn(sync->controlValue());
+}
 
 void PluginEditor::parameterChanged(int32_t index, float value) {
-  if (frame == nullptr || speedOnButton == nullptr) return;
-  int32_t shown = index >= ReadoutTagBase ? index - ReadoutTagBase : index;
-  Binding typed = binding(shown);
-  if (index >= ReadoutTagBase && typed.readout) {
-    char text[DisplayText::capacity];
-    typed.readout->fieldText(text);
-    value = typedValue(shown, text);
-    showParameter(shown, value);
-    followParameter(shown, value);
-  } else if (index >= 0 && index < ParamCount) {
-    showParameter(index, value);
-    followParameter(index, value);
-  }
+  if (frame == nullptr || !isParam(index)) return;
+  value = clampToUnit(value);
+  showParameter(index, value);
+  followParameter(index, value);
   requestRefresh();
 }
 
 // The parameter's own control and read-out.
 void PluginEditor::showParameter(int32_t index, float value) {
-  Binding b = binding(index);
-  if (b.control) {
-    float position = value;
-    if (b.reading == Reading::Switch) position = isOn(value) ? 1.0f : 0.0f;
-    if (b.reading == Reading::InvertedSwitch) position = isOn(value) ? 0.0f : 1.0f;
-    b.control->setControlValue(position);
+  if (Control* c = controls_[index]) c->setControlValue(controlPosition(index, value));
+  if (TextField* r = readouts_[index]) {
+    char text[DisplayText::capacity];
+    formatDisplayValue(index, value, syncIsOn(), text, sizeof text);
+    r->setFieldText(text);
   }
-  if (b.readout) writeReadout(b.readout, b.reading, value);
-}
-
-void PluginEditor::writeReadout(TextField* readout, Reading reading, float value) {
-  char text[readout::textCapacity];
-  if (reading != Reading::Speed) {
-    readout::formatPercent(value, text);
-  } else if (syncIsOn()) {
-    readout::formatNoteName(value, text);
-  } else {
-    readout::formatSpeedHertz(value, text);
-  }
-  readout->setFieldText(text);
 }
 
 // What else a parameter moves: the curves, the Speed read-out's mode and the note menu.
@@ -303,10 +286,10 @@ void PluginEditor::followParameter(int32_t index, float value) {
       break;
     case ParamTone:
       if (curveDisplay) curveDisplay->setValueY(value);
-      if (sharpnessKnob) parameterChanged(ParamSharpness, sharpnessKnob->controlValue());
+      if (Control* sharpness = controls_[ParamSharpness]) parameterChanged(ParamSharpness, sharpness->controlValue());
       break;
     case ParamSync:
-      if (speedKnob) parameterChanged(ParamSpeed, speedKnob->controlValue());
+      if (Control* speed = controls_[ParamSpeed]) parameterChanged(ParamSpeed, speed->controlValue());
       placeNoteMenu(isOn(value));
       break;
     case ParamSpeed:
@@ -319,6 +302,7 @@ void PluginEditor::followParameter(int32_t index, float value) {
 
 void PluginEditor::rebuildCurves(float sharpness) {
   if (curveDisplay == nullptr) return;
+  Control* toneKnob = controls_[ParamTone];
   float tone = toneKnob ? toneKnob->controlValue() : 0.0f;
   curves::Curve pulse = curves::pulseFromSharpness(sharpness);
   curves::Curve ripple = curves::rippleFromTone(pulse, tone, cosineTable);
@@ -339,32 +323,40 @@ void PluginEditor::placeNoteMenu(bool syncOn) {
   }
 }
 
-float PluginEditor::typedValue(int32_t index, const char* text) const {
-  if (index != ParamSpeed) return readout::percentFromText(text);
-  return syncIsOn() ? readout::speedFromNoteText(text) : readout::speedFromHertzText(text);
+void PluginEditor::setByUser(int32_t index, float value) {
+  ownerEffect->setParameterByUser(index, value);
+  parameterChanged(index, ownerEffect->parameterValue(index));
+}
+
+bool PluginEditor::valueOfControl(Control* control, int32_t& index, float& value) const {
+  const panel::Item* item = panel::withTag(control->tag);
+  if (item == nullptr || !isParam(item->parameter)) return false;
+  index = item->parameter;
+  switch (item->kind) {
+    case panel::Kind::NoteMenu: value = speedForNote(noteMenu->selectedItem(nullptr, false)); break;
+    case panel::Kind::Readout: {
+      char text[DisplayText::capacity];
+      static_cast<TextField*>(control)->fieldText(text);
+      value = valueFromTypedText(index, text, syncIsOn());
+      break;
+    }
+    default: value = storedValue(index, control->controlValue()); break;
+  }
+  return true;
 }
 
 void PluginEditor::controlChanged(Canvas*, Control* control) {
   if (ownerEffect == nullptr || control == nullptr) return;
-  int32_t tag = control->tag;
-  float value = control->controlValue();
-  int32_t index = tag;
-  if (tag == TagNoteMenu) {
-    index = ParamSpeed;
-    value = static_cast<float>(noteMenu->selectedItem(nullptr, false)) * perNote;
-  } else if (tag == ParamMonoStereo) {
-    value = 1.0f - value;
-  } else if (tag == TagCurveDisplay) {
-    ownerEffect->setParamValueNotifyHost(ParamTone, curveDisplay->valueY);
-    ownerEffect->setParamValueNotifyHost(ParamSharpness, curveDisplay->valueX);
-    return;
-  } else if (TextField* readout = tag >= ReadoutTagBase ? binding(tag - ReadoutTagBase).readout : nullptr) {
-    index = tag - ReadoutTagBase;
-    char text[DisplayText::capacity];
-    readout->fieldText(text);
-    value = typedValue(index, text);
-  } else if (tag < 0 || tag >= ReadoutTagBase) {
+  if (control == curveDisplay) {
+    // Both values are stored before either is shown: showing Tone re-shows Sharpness from its knob.
+    float sharpness = curveDisplay->valueX, tone = curveDisplay->valueY;
+    ownerEffect->setParameterByUser(ParamTone, tone);
+    ownerEffect->setParameterByUser(ParamSharpness, sharpness);
+    parameterChanged(ParamSharpness, ownerEffect->parameterValue(ParamSharpness));
+    parameterChanged(ParamTone, ownerEffect->parameterValue(ParamTone));
     return;
   }
-  ownerEffect->setParamValueNotifyHost(index, value);
+  int32_t index;
+  float value;
+  if (valueOfControl(control, index, value)) setByUser(index, value);
 }

@@ -1,27 +1,26 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Parameters.h"
 #include "editor/CurveShapes.h"
 #include "editor/GuiEditorBase.h"
+#include "editor/PanelLayout.h"
 #include "toolkit/controls/ValueListener.h"
 
 class Bitmap;
+class LoanedBitmaps;
 class Control;
 class CurveDisplay;
-class LayeredStripKnob;
 class PopupMenu;
 class TextField;
-class ToggleButton;
-class VerticalSlider;
 
-// The editor of the Dravenhol effect: the 322 x 214 panel with four knobs, two sliders, three
-// buttons, six read-outs that take typed values, the note menu, the curve display and the about
-// screen, kept in step with the nine parameters both ways. A control moved by the user sets its
-// parameter through the effect, which tells the host; a parameter stored by anyone reaches the
-// controls through parameterChanged, which never calls back.
+// The editor of the Dravenhol effect: the panel of editor/PanelLayout.def, kept in step with the
+// nine parameters both ways. A control moved by the user sets its parameter through the effect,
+// which tells the host, and shows the stored value at once; a host's change reaches the controls
+// at the next idle.
 class PluginEditor : public GuiEditorBase, public ValueListener {
  public:
-  explicit PluginEditor(ExtendedEffectBase* effect);
+  explicit PluginEditor(EditedEffect* effect);
   ~PluginEditor() override;
 
   int32_t attachWindow(void* parent) override;
@@ -29,55 +28,39 @@ class PluginEditor : public GuiEditorBase, public ValueListener {
   void parameterChanged(int32_t index, float value) override;
   void controlChanged(Canvas* canvas, Control* control) override;
 
-  static constexpr int32_t panelWidth = 322;
-  static constexpr int32_t panelHeight = 214;
+  // The control and the read-out of a parameter; null while detached or where the panel has none.
+  Control* control(int32_t index) const { return isParam(index) ? controls_[index] : nullptr; }
+  TextField* readout(int32_t index) const { return isParam(index) ? readouts_[index] : nullptr; }
 
   curves::Curve cosineTable;
-  LayeredStripKnob* sharpnessKnob = nullptr;
-  LayeredStripKnob* toneKnob = nullptr;
-  LayeredStripKnob* feedbackKnob = nullptr;
-  LayeredStripKnob* speedKnob = nullptr;
   PopupMenu* noteMenu = nullptr;
-  VerticalSlider* mixSlider = nullptr;
-  VerticalSlider* outputSlider = nullptr;
-  TextField* sharpnessReadout = nullptr;
-  TextField* toneReadout = nullptr;
-  TextField* feedbackReadout = nullptr;
-  TextField* speedReadout = nullptr;
-  TextField* mixReadout = nullptr;
-  TextField* outputReadout = nullptr;
-  ToggleButton* speedOnButton = nullptr;
-  ToggleButton* monoButton = nullptr;
-  ToggleButton* syncButton = nullptr;
   CurveDisplay* curveDisplay = nullptr;
 
  private:
-  // How a parameter's value shows on its control and read-out, and how a typed text reads back.
-  enum class Reading { Percent, Speed, Switch, InvertedSwitch };
-  struct Binding {
-    Control* control;
-    TextField* readout;
-    Reading reading;
-  };
-  Binding binding(int32_t index) const;
-
   void buildLayout(Bitmap* background);
-  void buildKnobs(Bitmap* background);
-  void buildSliders(Bitmap* background);
-  void buildButtons();
-  void buildNoteMenu();
-  void buildAboutScreen();
-  // Appends a control to the frame; false (and nothing appended) when it could not be made.
+  void buildItem(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans);
+  Control* makeKnob(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans);
+  Control* makeSlider(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans);
+  Control* makeButton(const panel::Item& item, LoanedBitmaps& loans);
+  Control* makeReadout(const panel::Item& item);
+  Control* makeAboutScreen(const panel::Item& item);
+  Control* makeCurveDisplay(const panel::Item& item, Bitmap* background);
+  void makeNoteMenu(const panel::Item& item);
+  // Appends a control to the frame; false (and the control freed) when it could not be made.
   bool adopt(Control* control);
-  TextField* addReadout(Rect bounds, int32_t tag);
+  void forgetControls();
 
+  // Stores a user's value through the effect and shows what was stored.
+  void setByUser(int32_t index, float value);
   void showParameter(int32_t index, float value);
   void followParameter(int32_t index, float value);
   void rebuildCurves(float sharpness);
   void placeNoteMenu(bool syncOn);
   void pullParameters();
   bool syncIsOn() const;
-  // The value a typed read-out text stands for.
-  float typedValue(int32_t index, const char* text) const;
-  void writeReadout(TextField* readout, Reading reading, float value);
+  // The parameter a control stands for, and the value its state means; false for other views.
+  bool valueOfControl(Control* control, int32_t& index, float& value) const;
+
+  Control* controls_[ParamCount] = {};
+  TextField* readouts_[ParamCount] = {};
 };

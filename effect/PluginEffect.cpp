@@ -1,71 +1,80 @@
 #include "effect/PluginEffect.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 
+#include "core/NoteTable.h"
 #include "editor/PluginEditor.h"
-#include "effect/NoteTable.h"
 #include "plugin/HostText.h"
+#include "plugin/HostTimeInfo.h"
 
 namespace {
 
-constexpr const char* paramNames[ParamCount] = {"Feedback",     "Sharpness", "Tone",         "Sync",       "Speed",
-                                                 "Output Level", "Mix Level", "Enable Speed", "Mono/Stereo"};
-
-// Speed's unit depends on Sync and is chosen where it is written.
-constexpr const char* paramUnits[ParamCount] = {"%", "%", "Hz", "", "Hz", "%", "%", "", ""};
-
 constexpr const char* unknownText = "???";
+constexpr const char* vendorName = "Quennbrik";
+constexpr int32_t effectCategory = 1;
 
 // The vendor extension by which a host passes mouse-wheel turns to the editor.
 constexpr int32_t wheelExtensionIndex = 0x71704341;
 constexpr int32_t wheelExtensionValue = 0x57686565;
 
-// The processing needs values in 0..1; a host may send anything.
-float clampToUnit(float value) {
-  if (std::isnan(value)) return 0.0f;
-  return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
-}
+constexpr int32_t tempoAndPosition = TIME_TEMPO_VALID | TIME_POSITION_VALID;
 
-bool isPercentage(int32_t index) {
-  return index != ParamSync && index != ParamEnableSpeed && index != ParamMonoStereo;
-}
-
-int32_t truncatedPercent(float value) { return static_cast<int32_t>(static_cast<double>(value) * 100.0f); }
-
-int32_t truncatedHertz(float value) { return static_cast<int32_t>(static_cast<double>(value) * 9.99f + 0.01f); }
+constexpr uint32_t allParameters = (1u << ParamCount) - 1;
 
 }  // namespace
 
 PluginEffect::PluginEffect(HostCallback callback) : ExtendedEffectBase(callback, factoryProgramCount, ParamCount) {
   for (int32_t p = 0; p < factoryProgramCount; ++p) {
     snprintf(programNames[p], programNameCapacity, "%s", factoryPrograms[p].name);
-    memcpy(programParams[p], factoryPrograms[p].values, sizeof programParams[p]);
+    for (int32_t i = 0; i < ParamCount; ++i) programParams_[p][i].store(factoryPrograms[p].values[i]);
   }
-  denormalGuard = 1e-7f;
-  onActivate();
   setInputCount(2);
   setOutputCount(2);
   setEffectId(fourCharCode("Drv3"));
   setFlagMonoCapable(true);
   setFlagOverwriting(true);
-  editor = new (std::nothrow) PluginEditor(this);
+  adoptEditor(std::unique_ptr<EffectEditor>(new (std::nothrow) PluginEditor(this)));
 }
 
 EffectBase* createEffectInstance(HostCallback callback) { return new (std::nothrow) PluginEffect(callback); }
 
-void PluginEffect::setParamValue(int32_t index, float value) {
-  if (isValidParam(index)) currentParams()[index] = clampToUnit(value);
-  if (editor) editor->parameterChanged(index, value);
+void PluginEffect::storeParam(int32_t index, float value) {
+  currentParams()[index].store(value, std::memory_order_relaxed);
 }
 
-float PluginEffect::paramValue(int32_t index) { return isValidParam(index) ? currentParams()[index] : 0.0f; }
+// The value is made valid here, where it enters, so nothing downstream sees NaN or a value
+// outside 0..1.
+void PluginEffect::setParamValue(int32_t index, float value) {
+  if (!isParam(index)) return;
+  storeParam(index, clampToUnit(value));
+  hostChanges_.fetch_or(1u << index, std::memory_order_release);
+}
+
+float PluginEffect::paramValue(int32_t index) {
+  return isParam(index) ? currentParams()[index].load(std::memory_order_relaxed) : 0.0f;
+}
+
+float PluginEffect::parameterValue(int32_t index) { return paramValue(index); }
+
+uint32_t PluginEffect::takeHostChanges() { return hostChanges_.exchange(0, std::memory_order_acquire); }
+
+void PluginEffect::setParameterByUser(int32_t index, float value) {
+  if (!isParam(index)) return;
+  value = clampToUnit(value);
+  storeParam(index, value);
+  automateHost(index, value);
+}
+
+void PluginEffect::beginEdit(int32_t index) { hostBeginEdit(index); }
+void PluginEffect::endEdit(int32_t index) { hostEndEdit(index); }
+void PluginEffect::requestHostIdle() { ExtendedEffectBase::requestHostIdle(); }
 
 void PluginEffect::selectProgram(int32_t program) {
   currentProgram = program;
-  for (int32_t i = 0; i < ParamCount; ++i) setParamValue(i, programParams[program][i]);
+  hostChanges_.fetch_or(allParameters, std::memory_order_release);
 }
 
 void PluginEffect::renameProgram(char* text) {
@@ -87,54 +96,63 @@ bool PluginEffect::writeProgramNameAt(int32_t, int32_t index, char* text) {
 }
 
 void PluginEffect::writeParamName(int32_t index, char* text) {
-  writeHostText(text, isValidParam(index) ? paramNames[index] : unknownText);
+  writeHostText(text, isParam(index) ? parameterTable[index].name : unknownText);
 }
 
 void PluginEffect::writeParamUnit(int32_t index, char* text) {
-  if (!isValidParam(index)) return writeHostText(text, unknownText);
-  if (index == ParamSpeed) return writeHostText(text, isOn(currentParams()[ParamSync]) ? "Note" : "Hz");
-  writeHostText(text, paramUnits[index]);
+  writeHostText(text, isParam(index) ? hostUnit(index, syncIsOn()) : unknownText);
 }
 
 void PluginEffect::writeParamValueText(int32_t index, char* text) {
-  if (!isValidParam(index)) return writeHostText(text, unknownText);
-  float value = currentParams()[index];
-  switch (index) {
-    case ParamSync:
-    case ParamEnableSpeed: return writeHostText(text, isOn(value) ? "On" : "Off");
-    case ParamMonoStereo: return writeHostText(text, isOn(value) ? "Stereo" : "Mono");
-    case ParamSpeed:
-      if (isOn(currentParams()[ParamSync])) return writeHostText(text, noteTable[noteIndexForSpeed(value)].name);
-      return writeHostInt(text, truncatedHertz(value));
-    default: return writeHostInt(text, truncatedPercent(value));
-  }
+  if (!isParam(index)) return writeHostText(text, unknownText);
+  char value[hostTextCapacity];
+  formatHostValue(index, paramValue(index), syncIsOn(), value, sizeof value);
+  writeHostText(text, value);
 }
 
+// A typed value reaches an open editor as any host change does.
 bool PluginEffect::paramFromText(int32_t index, char* text) {
-  if (!isValidParam(index)) return false;
+  if (!isParam(index)) return false;
   if (text == nullptr) return true;
-  double number = 0.0;
-  if (!readLeadingNumber(text, number)) number = 0.0;
-  float stored;
-  if (isPercentage(index)) {
-    stored = clampToUnit(static_cast<float>(number * 0.01f));
-  } else {
-    stored = number > 0.5 ? 1.0f : 0.0f;
-  }
-  currentParams()[index] = stored;
+  setParamValue(index, valueFromHostText(index, text));
   return true;
 }
 
-int32_t PluginEffect::category() { return 1; }
+int32_t PluginEffect::category() { return effectCategory; }
 
 bool PluginEffect::writeVendorText(char* text) {
-  writeHostText(text, "Quennbrik");
+  writeHostText(text, vendorName);
   return true;
 }
 
 int32_t PluginEffect::vendorExtension(int32_t index, int32_t value, void*, float opt) {
-  if (!editorObject || index != wheelExtensionIndex || value != wheelExtensionValue) return 0;
-  return editorObject->wheelMoved(opt) ? 1 : 0;
+  if (editor() == nullptr || index != wheelExtensionIndex || value != wheelExtensionValue) return 0;
+  return editor()->wheelMoved(opt) ? 1 : 0;
 }
 
 int32_t PluginEffect::programSlot() { return currentProgram; }
+
+void PluginEffect::onActivate() { processor.reset(); }
+
+void PluginEffect::processAdding(float** inputs, float** outputs, int32_t frames) {
+  processBlock(inputs, outputs, frames, OutputMode::Add);
+}
+
+void PluginEffect::processOverwriting(float** inputs, float** outputs, int32_t frames) {
+  processBlock(inputs, outputs, frames, OutputMode::Replace);
+}
+
+void PluginEffect::processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode) {
+  float values[ParamCount];
+  for (int32_t i = 0; i < ParamCount; ++i) values[i] = currentParams()[i].load(std::memory_order_relaxed);
+  Transport storage;
+  const Transport* transport = Processor::followsTempo(values) ? hostTransport(storage) : nullptr;
+  processor.process(inputs, outputs, frames, values, sampleRate(), transport, mode);
+}
+
+const Transport* PluginEffect::hostTransport(Transport& storage) {
+  const HostTimeInfo* info = hostTimeInfo(tempoAndPosition);
+  if (info == nullptr || (info->timeFlags & tempoAndPosition) != tempoAndPosition) return nullptr;
+  storage = {info->tempoBpm, info->positionQuarters, (info->timeFlags & TIME_CHANGED) != 0};
+  return &storage;
+}

@@ -1,14 +1,18 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 
-#include "effect/Parameters.h"
+#include "core/FactoryPrograms.h"
+#include "core/Processor.h"
+#include "editor/EditedEffect.h"
 #include "plugin/ExtendedEffectBase.h"
 #include "plugin/ModuleEntry.h"
 
-class PluginEditor;
-
-// The swept filter and comb effect: nine parameters, nine programs, stereo in and out.
-class PluginEffect : public ExtendedEffectBase {
+// The Qpx module: the host interface around the processing core, the nine programs the host
+// switches between, and the editor it creates. A host may set values from its audio thread while
+// the editor reads them on the UI thread, so values and change marks are atomic; the editor takes
+// the marks at its idle and never runs on the host's calling thread.
+class PluginEffect : public ExtendedEffectBase, public EditedEffect {
  public:
   explicit PluginEffect(HostCallback callback);
 
@@ -29,32 +33,29 @@ class PluginEffect : public ExtendedEffectBase {
   bool writeVendorText(char* text) override;
   int32_t vendorExtension(int32_t index, int32_t value, void* ptr, float opt) override;
 
+  float parameterValue(int32_t index) override;
+  uint32_t takeHostChanges() override;
+  void setParameterByUser(int32_t index, float value) override;
+  void beginEdit(int32_t index) override;
+  void endEdit(int32_t index) override;
+  void requestHostIdle() override;
+
   virtual int32_t programSlot();
 
   static constexpr int32_t programNameCapacity = 129;
   static constexpr int32_t longestProgramName = 64;
-  static constexpr int32_t delayLength = 2048;
 
-  // Also the base's editorObject, which owns it; kept with its own type for the parameter changes.
-  PluginEditor* editor = nullptr;
-  float programParams[factoryProgramCount][ParamCount];
   char programNames[factoryProgramCount][programNameCapacity];
-
-  float lfoPhase[2];
-  float appliedStereo;
-  float lowState[2];
-  float tuning[2];
-  float bandState[2];
-  float damping;
-  float delayLine[2][delayLength];
-  int32_t delayWrite;
-  int32_t delayRead;
-  float appliedTone;
-  float denormalGuard;
-  bool lfoRestart;
-  double lastPosition = 0.0;
+  Processor processor;
 
  private:
-  bool isValidParam(int32_t index) const { return index >= 0 && index < ParamCount; }
-  float* currentParams() { return programParams[currentProgram]; }
+  std::atomic<float>* currentParams() { return programParams_[currentProgram]; }
+  bool syncIsOn() { return isOn(currentParams()[ParamSync].load(std::memory_order_relaxed)); }
+  void storeParam(int32_t index, float value);
+  void processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode);
+  // The host's tempo and position, when it delivers both.
+  const Transport* hostTransport(Transport& storage);
+
+  std::atomic<float> programParams_[factoryProgramCount][ParamCount];
+  std::atomic<uint32_t> hostChanges_{0};
 };

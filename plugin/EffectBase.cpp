@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "editor/EditorBase.h"
 #include "plugin/HostText.h"
 #include "plugin/Opcodes.h"
 
@@ -57,15 +56,22 @@ EffectBase::EffectBase(HostCallback callback, int32_t programCount, int32_t para
   record.effectVersion = 1;
 }
 
-EffectBase::~EffectBase() { delete editorObject; }
+EffectBase::~EffectBase() = default;
+
+void EffectBase::adoptEditor(std::unique_ptr<EffectEditor> editor) {
+  editor_ = std::move(editor);
+  setFlag(EFFECT_FLAG_HAS_EDITOR, editor_ != nullptr);
+}
 
 void EffectBase::setParamValue(int32_t, float) {}
 float EffectBase::paramValue(int32_t) { return 0.0f; }
 
 void EffectBase::setParamValueNotifyHost(int32_t index, float value) {
   setParamValue(index, value);
-  callHost(HOST_AUTOMATE, index, 0, nullptr, value);
+  automateHost(index, value);
 }
+
+void EffectBase::automateHost(int32_t index, float value) { callHost(HOST_AUTOMATE, index, 0, nullptr, value); }
 
 void EffectBase::processOverwriting(float**, float**, int32_t) {}
 
@@ -88,13 +94,13 @@ intptr_t EffectBase::dispatch(int32_t opcode, int32_t index, int32_t value, void
     case OP_SET_ACTIVE:
       if (value == 0) onDeactivate(); else onActivate();
       return 0;
-    case OP_EDITOR_GET_RECT: return editorObject ? editorObject->reportBounds(static_cast<EditorRect**>(ptr)) : 0;
-    case OP_EDITOR_OPEN: return editorObject ? editorObject->attachWindow(ptr) : 0;
+    case OP_EDITOR_GET_RECT: return editor_ ? editor_->reportBounds(static_cast<EditorRect**>(ptr)) : 0;
+    case OP_EDITOR_OPEN: return editor_ ? editor_->attachWindow(ptr) : 0;
     case OP_EDITOR_CLOSE:
-      if (editorObject) editorObject->detachWindow();
+      if (editor_) editor_->detachWindow();
       return 0;
     case OP_EDITOR_IDLE:
-      if (editorObject) editorObject->idleTick();
+      if (editor_) editor_->idleTick();
       return 0;
     case OP_IDENTIFY: return identifyAnswer;
     case OP_GET_STATE_BLOCK: return exportStateBlock(static_cast<void**>(ptr), index != 0);

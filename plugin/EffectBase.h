@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
+#include "plugin/EffectEditor.h"
 #include "plugin/EffectRecord.h"
 #include "plugin/HostCallback.h"
-
-class EditorBase;
 
 // Root of every effect: owns the record the host holds, keeps the stream settings and the editor,
 // and turns the host's opcodes 0 to 24 into calls of the operations below.
@@ -59,8 +59,12 @@ class EffectBase {
   virtual void formatFloat8(float value, char* text);
   virtual void formatInt8(int32_t value, char* text);
 
+  // The editor, owned here from adoption to the effect's end; null when the effect has none.
+  EffectEditor* editor() const { return editor_.get(); }
+  // Takes the editor over and tells the host the effect has one.
+  void adoptEditor(std::unique_ptr<EffectEditor> editor);
+
   float sampleRateHz = 44100.0f;
-  EditorBase* editorObject = nullptr;
   HostCallback hostCallback;
   int32_t programCount;
   int32_t paramCount;
@@ -72,6 +76,11 @@ class EffectBase {
   // Sends a host opcode with this effect's record; 0 when there is no callback.
   intptr_t callHost(int32_t opcode, int32_t index = 0, int32_t value = 0, void* ptr = nullptr, float opt = 0.0f);
   void setFlag(int32_t bit, bool on);
+  // Tells the host a parameter changed by the effect's own hand (its editor), for its automation.
+  void automateHost(int32_t index, float value);
+
+ private:
+  std::unique_ptr<EffectEditor> editor_;
 };
 
 // The effect behind a record the host hands back.

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "editor/EditorBase.h"
 #include "plugin/KeyStroke.h"
 #include "plugin/Opcodes.h"
 
@@ -63,7 +62,7 @@ intptr_t ExtendedEffectBase::dispatch(int32_t opcode, int32_t index, int32_t val
     case OP_GET_INTERFACE_VERSION: return interfaceVersion();
     case OP_EDITOR_KEY_DOWN:
     case OP_EDITOR_KEY_UP: return dispatchEditorKey(opcode, index, value, opt);
-    case OP_EDITOR_KNOB_MODE: return editorObject ? editorObject->chooseKnobMode(value) : 0;
+    case OP_EDITOR_KNOB_MODE: return editor() ? editor()->chooseKnobMode(value) : 0;
     case OP_GET_NOTE_PROGRAM_NAME: return writeNoteProgramName(index, ptr);
     case OP_GET_CURRENT_NOTE_PROGRAM: return currentNoteProgram(index, ptr);
     case OP_GET_NOTE_PROGRAM_CATEGORY: return writeNoteProgramCategory(index, ptr);
@@ -76,16 +75,16 @@ intptr_t ExtendedEffectBase::dispatch(int32_t opcode, int32_t index, int32_t val
 }
 
 intptr_t ExtendedEffectBase::dispatchEditorKey(int32_t opcode, int32_t index, int32_t value, float opt) {
-  if (!editorObject) return 0;
+  if (editor() == nullptr) return 0;
   KeyStroke key{index, static_cast<uint8_t>(value), lowByteOfTruncated(opt)};
-  return opcode == OP_EDITOR_KEY_DOWN ? editorObject->handleKeyPress(key) : editorObject->handleKeyRelease(key);
+  return opcode == OP_EDITOR_KEY_DOWN ? editor()->handleKeyPress(key) : editor()->handleKeyRelease(key);
 }
 
 bool ExtendedEffectBase::askHost(int32_t opcode, int32_t index, int32_t value, void* ptr, float opt) {
   return callHost(opcode, index, value, ptr, opt) != 0;
 }
 
-EditorBase* ExtendedEffectBase::currentEditor() { return editorObject; }
+EffectEditor* ExtendedEffectBase::currentEditor() { return editor(); }
 int32_t ExtendedEffectBase::hostWantEvents(int32_t v) { return static_cast<int32_t>(callHost(HOST_WANT_EVENTS, 0, v)); }
 
 HostTimeInfo* ExtendedEffectBase::hostTimeInfo(int32_t request) {

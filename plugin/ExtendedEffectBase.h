@@ -9,7 +9,7 @@ class ExtendedEffectBase : public EffectBase {
 
   intptr_t dispatch(int32_t opcode, int32_t index, int32_t value, void* ptr, float opt) override;
 
-  virtual EditorBase* currentEditor();
+  virtual EffectEditor* currentEditor();
   virtual int32_t hostWantEvents(int32_t v);
   virtual HostTimeInfo* hostTimeInfo(int32_t request);
   virtual int32_t hostTempoAt(int32_t position);

@@ -11,9 +11,5 @@ void writeHostText(char* text, const char* source);
 // Writes value with "%d" (or the given printf integer format), cut to capacity bytes.
 void writeHostInt(char* text, long long value, const char* format = "%lld", size_t capacity = hostTextCapacity);
 
-// Reads the number a text begins with, as "%f" would in the C locale, whatever locale the host
-// process has set. Returns false when the text does not begin with a number.
-bool readLeadingNumber(const char* text, double& value);
-
 // Writes value in at most eight characters, with a '.' as decimal mark whatever the locale.
 void writeFixedWidth8(double value, char* text);

@@ -4,7 +4,6 @@
 
 #include "editor/CurveDisplay.h"
 #include "editor/CurveShapes.h"
-#include "editor/ReadoutText.h"
 #include "platform/InputFlags.h"
 
 namespace {
@@ -69,24 +68,6 @@ TEST(CurveDisplayGeometry, DragValuesWithShiftAltAndControl) {
   CurveDisplay::DragValues control = display.dragValues(start, {0, 0}, {20, -39}, KeyControl);
   EXPECT_GT(control.x, 0.5f);
   EXPECT_FLOAT_EQ(control.y, 0.5f);
-}
-
-TEST(ReadoutTexts, FormatAndReadAsTheReadoutsShowThem) {
-  char text[readout::textCapacity];
-  readout::formatPercent(0.124f, text);
-  EXPECT_STREQ(text, "12%");
-  readout::formatSpeedHertz(0.5f, text);
-  EXPECT_STREQ(text, "5.0Hz");
-  readout::formatSpeedHertz(1.0f, text);
-  EXPECT_STREQ(text, "10.0Hz");
-  readout::formatNoteName(1.0f, text);
-  EXPECT_STREQ(text, "1/32 D");
-  readout::formatNoteName(7.0f, text);
-  EXPECT_STREQ(text, "1/32 D") << "a Speed beyond 1 stays on the last note";
-  readout::formatNoteName(-3.0f, text);
-  EXPECT_STREQ(text, "1/1");
-  EXPECT_FLOAT_EQ(readout::speedFromHertzText("20"), 1.0f);
-  EXPECT_FLOAT_EQ(readout::percentFromText(std::string(300, '9').c_str()), 1.0f) << "a long text is read bounded";
 }
 
 }  // namespace

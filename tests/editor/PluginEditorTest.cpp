@@ -42,12 +42,18 @@ class EditorFixture : public testing::Test {
     hostLog = nullptr;
   }
 
-  PluginEditor& editor() { return *effect.editor; }
+  PluginEditor& editor() { return *static_cast<PluginEditor*>(effect.editor()); }
   void open() {
     effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window(), 0.0f);
     display.paintAll();
     log.clear();
   }
+  // A host's change, shown at the editor's next idle.
+  void hostSets(int32_t index, float value) {
+    effect.setParamValue(index, value);
+    idle();
+  }
+  void idle() { effect.dispatch(OP_EDITOR_IDLE, 0, 0, nullptr, 0.0f); }
   std::string readout(TextField* field) {
     char text[DisplayText::capacity];
     field->fieldText(text);
@@ -86,7 +92,7 @@ TEST_F(EditorFixture, TheEffectHasTheEditorAndItsRectangle) {
 
 TEST_F(EditorFixture, AKnobDragSendsBeginAutomationAndEndAndTheReadoutFollows) {
   open();
-  Rect knob = editor().feedbackKnob->bounds;
+  Rect knob = editor().control(ParamFeedback)->bounds;
   Point centre{(knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2};
   drag({{centre.x, centre.y}, {centre.x, centre.y - 10}, {centre.x, centre.y - 30}, {centre.x, centre.y - 40}});
   ASSERT_GE(log.size(), 3u);
@@ -94,27 +100,30 @@ TEST_F(EditorFixture, AKnobDragSendsBeginAutomationAndEndAndTheReadoutFollows) {
   EXPECT_EQ(log.back(), "end 0");
   for (size_t i = 1; i + 1 < log.size(); i++) EXPECT_EQ(log[i], "automate 0");
   float feedback = effect.paramValue(ParamFeedback);
-  EXPECT_EQ(editor().feedbackKnob->controlValue(), feedback);
+  EXPECT_EQ(editor().control(ParamFeedback)->controlValue(), feedback);
   char expected[16];
   std::snprintf(expected, sizeof expected, "%d%%", static_cast<int>(feedback * 100.0f + 0.5f));
-  EXPECT_EQ(readout(editor().feedbackReadout), expected);
+  EXPECT_EQ(readout(editor().readout(ParamFeedback)), expected);
 }
 
 TEST_F(EditorFixture, HostChangesAndProgramSwitchesMoveTheControlsAndSendNothingBack) {
   open();
   effect.setParamValue(ParamMixLevel, 0.25f);
-  EXPECT_EQ(editor().mixSlider->controlValue(), 0.25f);
-  EXPECT_EQ(readout(editor().mixReadout), "25%");
+  EXPECT_EQ(editor().control(ParamMixLevel)->controlValue(), 1.0f) << "not before the editor's idle";
+  idle();
+  EXPECT_EQ(editor().control(ParamMixLevel)->controlValue(), 0.25f);
+  EXPECT_EQ(readout(editor().readout(ParamMixLevel)), "25%");
   effect.dispatch(OP_SET_PROGRAM, 0, 4, nullptr, 0.0f);
-  EXPECT_EQ(editor().sharpnessKnob->controlValue(), effect.paramValue(ParamSharpness));
-  EXPECT_EQ(editor().outputSlider->controlValue(), effect.paramValue(ParamOutputLevel));
+  idle();
+  EXPECT_EQ(editor().control(ParamSharpness)->controlValue(), effect.paramValue(ParamSharpness));
+  EXPECT_EQ(editor().control(ParamOutputLevel)->controlValue(), effect.paramValue(ParamOutputLevel));
   EXPECT_TRUE(log.empty());
 }
 
 TEST_F(EditorFixture, FeedbackSetsTheReadoutAndTheCurveColour) {
   effect.setParamValue(ParamFeedback, 0.5f);
   open();
-  EXPECT_EQ(readout(editor().feedbackReadout), "50%");
+  EXPECT_EQ(readout(editor().readout(ParamFeedback)), "50%");
   EXPECT_EQ(editor().curveDisplay->curveColor1, Color({85, 128, 190, 0}));
 }
 
@@ -124,12 +133,12 @@ TEST_F(EditorFixture, SyncDecidesTheSpeedReadoutAndWhetherTheNoteMenuIsInTheFram
   open();
   EXPECT_TRUE(editor().frame->holdsView(editor().noteMenu));
   EXPECT_EQ(editor().noteMenu->current, 5);
-  EXPECT_EQ(readout(editor().speedReadout), "1/32");
-  effect.setParamValue(ParamSync, 0.0f);
+  EXPECT_EQ(readout(editor().readout(ParamSpeed)), "1/32");
+  hostSets(ParamSync, 0.0f);
   EXPECT_FALSE(editor().frame->holdsView(editor().noteMenu));
-  EXPECT_EQ(readout(editor().speedReadout), "3.0Hz");
-  effect.setParamValue(ParamSync, 1.0f);
-  effect.setParamValue(ParamSync, 1.0f);
+  EXPECT_EQ(readout(editor().readout(ParamSpeed)), "3.0Hz");
+  hostSets(ParamSync, 1.0f);
+  hostSets(ParamSync, 1.0f);
   int32_t menus = 0;
   for (int32_t i = 0; i < editor().frame->viewCount(); i++) menus += editor().frame->viewAt(i) == editor().noteMenu;
   EXPECT_EQ(menus, 1);
@@ -149,7 +158,7 @@ TEST_P(TypedValues, ReachTheEffectAsTheReadoutReadsThem) {
   const TypedCase& c = GetParam();
   effect.setParamValue(ParamSync, c.sync ? 1.0f : 0.0f);
   open();
-  TextField* field = c.param == ParamSpeed ? editor().speedReadout : editor().feedbackReadout;
+  TextField* field = c.param == ParamSpeed ? editor().readout(ParamSpeed) : editor().readout(ParamFeedback);
   if (c.sync) {
     // The note menu lies over the read-out and takes the click; the text arrives as typed all the same.
     field->setFieldText(c.text);
@@ -172,11 +181,11 @@ INSTANTIATE_TEST_SUITE_P(Table, TypedValues,
 
 TEST_F(EditorFixture, TheMonoButtonIsLitForMono) {
   open();
-  effect.setParamValue(ParamMonoStereo, 0.0f);
-  EXPECT_EQ(editor().monoButton->controlValue(), 1.0f);
-  effect.setParamValue(ParamMonoStereo, 1.0f);
-  EXPECT_EQ(editor().monoButton->controlValue(), 0.0f);
-  Rect button = editor().monoButton->bounds;
+  hostSets(ParamMonoStereo, 0.0f);
+  EXPECT_EQ(editor().control(ParamMonoStereo)->controlValue(), 1.0f);
+  hostSets(ParamMonoStereo, 1.0f);
+  EXPECT_EQ(editor().control(ParamMonoStereo)->controlValue(), 0.0f);
+  Rect button = editor().control(ParamMonoStereo)->bounds;
   display.placePointer({button.left + 102, button.top + 102}, ButtonLeft);
   display.press({button.left + 2, button.top + 2});
   display.placePointer({0, 0}, 0);
@@ -202,7 +211,7 @@ TEST_F(EditorFixture, TwoEditorsShareOneBackground) {
   open();
   other.dispatch(OP_EDITOR_OPEN, 0, 0, second.window(), 0.0f);
   Bitmap* shared = editor().frame->background;
-  EXPECT_EQ(other.editor->frame->background, shared);
+  EXPECT_EQ(static_cast<PluginEditor*>(other.editor())->frame->background, shared);
   int32_t references = shared->refCount;
   effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
   EXPECT_LT(shared->refCount, references) << "still alive for the other editor";
@@ -215,8 +224,8 @@ TEST_F(EditorFixture, AChangeBeforeAttachDoesNothingAndAttachPullsEveryValue) {
   EXPECT_EQ(editor().refreshPending, 0);
   effect.setParamValue(ParamTone, 0.7f);
   open();
-  EXPECT_EQ(editor().toneKnob->controlValue(), 0.7f);
-  EXPECT_EQ(editor().syncButton->controlValue(), 1.0f);
+  EXPECT_EQ(editor().control(ParamTone)->controlValue(), 0.7f);
+  EXPECT_EQ(editor().control(ParamSync)->controlValue(), 1.0f);
 }
 
 TEST_F(EditorFixture, OpenAndCloseManyTimesLeavesNoNativeObjects) {

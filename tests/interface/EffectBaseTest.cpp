@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -59,17 +61,17 @@ class EffectWithEditor : public ::testing::Test {
   }
   // The effect's own editor makes way for one that records what reaches it.
   RecordingEditor* replaceEditor() {
-    delete effect.editorObject;
-    effect.editor = nullptr;
-    return new RecordingEditor(&effect);
+    auto* recording = new RecordingEditor(&effect);
+    effect.adoptEditor(std::unique_ptr<EffectEditor>(recording));
+    return recording;
   }
 
   PluginEffect effect{recordingHost};
   RecordingEditor* editor = replaceEditor();
 };
 
-TEST_F(EffectWithEditor, EditorRegistersItselfAndSetsTheEditorFlag) {
-  EXPECT_EQ(effect.editorObject, editor);
+TEST_F(EffectWithEditor, AdoptedEditorSetsTheEditorFlag) {
+  EXPECT_EQ(effect.editor(), editor);
   EXPECT_EQ(effect.record.flags, 0x19);
   EditorRect* rect = reinterpret_cast<EditorRect*>(&effect);
   EXPECT_EQ(effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect, 0), 0);

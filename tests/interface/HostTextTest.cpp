@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "core/NumberText.h"
 #include "plugin/HostText.h"
 
 namespace {

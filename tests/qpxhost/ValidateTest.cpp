@@ -36,7 +36,7 @@ const BrokenModule brokenModules[] = {
      "FAIL  sample rates no stream can have (0, below 0, not finite) are ignored: after a sample rate of 0 Hz, program 0 "
      "block 0: output 0 frame "},
     {"ResetKeepsNan",
-     "FAIL  a reset after input that is not finite brings back finite output: output 0 frame 80 is nan in block 0 after "
+     "FAIL  a reset after input that is not finite brings back finite output: output 0 frame 0 is nan in block 0 after "
      "a reset that followed input of nan (program 0)"},
     {"NullText",
      "FAIL  null text pointers are ignored: the module crashed at OP_GET_PARAM_NAME (8) for parameter 0 with a null "

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "SoundFixture.h"
-#include "effect/NoteTable.h"
+#include "core/NoteTable.h"
 
 namespace {
 
@@ -171,8 +171,8 @@ TEST_P(FixedTuning, FollowsSharpnessAndSampleRate) {
   effect->changeSampleRate(GetParam().sampleRate);
   effect->processOverwriting(nullptr, nullptr, 0);
   float expected = expectedTuning(GetParam().centreHz, GetParam().sampleRate);
-  EXPECT_FLOAT_EQ(effect->tuning[0], expected);
-  EXPECT_FLOAT_EQ(effect->tuning[1], expected);
+  EXPECT_FLOAT_EQ(effect->processor.filter(0).tuning(), expected);
+  EXPECT_FLOAT_EQ(effect->processor.filter(1).tuning(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(SweepOff, FixedTuning,
@@ -189,29 +189,28 @@ struct SweepCase {
 
 class Sweep : public testing::TestWithParam<SweepCase> {};
 
-// The sweep takes the phases at the block's start: at 270 degrees the swept centre is 0 Hz (500 Hz
-// with the offset), at 0 degrees half of Sharpness × 5000.
+// The sweep takes the phases at the block's start: in stereo the phases start at 0 and 90 degrees,
+// where the swept centre is half of Sharpness × 5000 and all of it.
 TEST_P(Sweep, CentreFollowsTheBlockStartPhaseOnlyWhenSweeping) {
   auto effect = makeEffect(steadyWet);
   effect->setParamValue(ParamSpeed, GetParam().speed);
   effect->setParamValue(ParamSync, GetParam().sync);
   effect->setParamValue(ParamEnableSpeed, GetParam().enable);
   effect->setParamValue(ParamSharpness, 1.0f);
-  effect->processOverwriting(nullptr, nullptr, 0);
-  effect->lfoPhase[0] = 270.0f;
-  effect->lfoPhase[1] = 0.0f;
+  effect->setParamValue(ParamMonoStereo, 1.0f);
   StereoBlock block(64);
   effect->processOverwriting(block.channels(), block.channels(), 64);
+  const Processor& sound = effect->processor;
   if (GetParam().sweeps) {
-    EXPECT_FLOAT_EQ(effect->tuning[0], expectedTuning(0.0, fs));
-    EXPECT_FLOAT_EQ(effect->tuning[1], expectedTuning(2500.0, fs));
+    EXPECT_FLOAT_EQ(sound.filter(0).tuning(), expectedTuning(2500.0, fs));
+    EXPECT_FLOAT_EQ(sound.filter(1).tuning(), expectedTuning(5000.0, fs));
   } else {
-    EXPECT_FLOAT_EQ(effect->tuning[0], expectedTuning(5000.0, fs));
-    EXPECT_FLOAT_EQ(effect->tuning[1], expectedTuning(5000.0, fs));
+    EXPECT_FLOAT_EQ(sound.filter(0).tuning(), expectedTuning(5000.0, fs));
+    EXPECT_FLOAT_EQ(sound.filter(1).tuning(), expectedTuning(5000.0, fs));
   }
   // The phases advance in every case: Speed 0 still runs at 0.01 Hz.
-  EXPECT_GT(effect->lfoPhase[0], 270.0f);
-  EXPECT_GT(effect->lfoPhase[1], 0.0f);
+  EXPECT_GT(sound.lfo().phase(0), 0.0f);
+  EXPECT_GT(sound.lfo().phase(1), 90.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, Sweep,
@@ -221,31 +220,37 @@ INSTANTIATE_TEST_SUITE_P(Switches, Sweep,
                                          SweepCase{"speed0_sync_on", 0.0f, 1.0f, 1.0f, true}),
                          [](const testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
 
-// The free-running rate: (Speed × 9.99 + 0.01) Hz, the sum formed in double and rounded once per sample.
+// The free-running rate: (Speed × 9.99 + 0.01) Hz, the sum formed in double and rounded once per
+// sample; ten seconds at 10 Hz wrap the phase a hundred times and leave it within one turn.
 TEST(FreeRunning, PhaseAdvancesByTheRateInDegreesPerSample) {
   auto effect = makeEffect(steadyWet);
   effect->setParamValue(ParamSpeed, 0.5f);
   StereoBlock block(1);
   effect->processOverwriting(block.channels(), block.channels(), 1);
   double step = (0.5f * 9.99f + 0.01f) * (360.0f / 44100.0f);
-  EXPECT_EQ(effect->lfoPhase[0], static_cast<float>(step));
+  EXPECT_EQ(effect->processor.lfo().phase(0), static_cast<float>(step));
 
-  effect->lfoPhase[0] = 359.99f;
-  effect->processOverwriting(block.channels(), block.channels(), 1);
-  EXPECT_EQ(effect->lfoPhase[0], static_cast<float>(359.99f + step - 360.0));
+  effect->setParamValue(ParamSpeed, 1.0f);
+  StereoBlock second(44100);
+  for (int32_t i = 0; i < 10; ++i) effect->processOverwriting(second.channels(), second.channels(), 44100);
+  float phase = effect->processor.lfo().phase(0);
+  EXPECT_TRUE(phase >= 0.0f && phase < 360.0f) << phase;
 }
 
 TEST(Stereo, OffsetIsDerivedAtTheFirstBlockAndFollowsMonoStereo) {
   auto effect = makeEffect(steadyWet);
   effect->setParamValue(ParamMonoStereo, 1.0f);
   effect->processOverwriting(nullptr, nullptr, 0);
-  EXPECT_EQ(effect->lfoPhase[0], 0.0f);
-  EXPECT_EQ(effect->lfoPhase[1], 90.0f);
+  const Lfo& lfo = effect->processor.lfo();
+  EXPECT_EQ(lfo.phase(0), 0.0f);
+  EXPECT_EQ(lfo.phase(1), 90.0f);
 
-  effect->lfoPhase[0] = 30.0f;
+  StereoBlock block(300);
+  effect->processOverwriting(block.channels(), block.channels(), 300);
   effect->setParamValue(ParamMonoStereo, 0.0f);
   effect->processOverwriting(nullptr, nullptr, 0);
-  EXPECT_EQ(effect->lfoPhase[1], 30.0f);
+  EXPECT_GT(lfo.phase(0), 0.0f);
+  EXPECT_EQ(lfo.phase(1), lfo.phase(0));
 }
 
 // A block of no frames touches no buffer (null pointers here) yet re-derives the delay.
@@ -253,44 +258,41 @@ TEST(EmptyBlock, StillRederivesTheDelayLength) {
   auto effect = makeEffect(steadyWet);
   StereoBlock block(100);
   effect->processOverwriting(block.channels(), block.channels(), 100);
-  EXPECT_EQ(effect->delayWrite, 180);
-  EXPECT_EQ(effect->delayRead, 100);
+  EXPECT_EQ(effect->processor.comb().delay(), 80);
   for (int32_t frames : {0, -5}) {
     effect->setParamValue(ParamTone, frames == 0 ? 1.0f : 0.0f);
     effect->processOverwriting(nullptr, nullptr, frames);
-    EXPECT_EQ(effect->delayRead, 0);
-    EXPECT_EQ(effect->delayWrite, frames == 0 ? 16 : 272);
+    EXPECT_EQ(effect->processor.comb().delay(), frames == 0 ? 16 : 272);
   }
 }
 
-// Positions the host could push out of range through the fields stay inside the lines.
-TEST(Guards, DelayPositionsStayInsideTheLines) {
+// The positions wrap around the lines however long the effect runs and however Tone moves.
+TEST(Guards, DelayStaysTheTonesAcrossManyWraps) {
   auto effect = makeEffect(steadyWet);
-  effect->processOverwriting(nullptr, nullptr, 0);
-  effect->delayWrite = 5000;
-  effect->delayRead = -3;
-  StereoBlock block(64);
-  effect->processOverwriting(block.channels(), block.channels(), 64);
-  EXPECT_GE(effect->delayRead, 0);
-  EXPECT_LT(effect->delayRead, PluginEffect::delayLength);
-  EXPECT_GE(effect->delayWrite, 0);
-  EXPECT_LT(effect->delayWrite, PluginEffect::delayLength);
+  StereoBlock block(777);
+  for (int32_t i = 0; i < 40; ++i) {
+    float tone = (i % 5) * 0.25f;
+    effect->setParamValue(ParamTone, tone);
+    effect->processOverwriting(block.channels(), block.channels(), 777);
+    ASSERT_EQ(effect->processor.comb().delay(), 16 + static_cast<int32_t>((1.0f - tone) * 256.0f)) << i;
+  }
 }
 
-// onActivate empties the lines and filters and forces the delay and the offset to be derived anew.
-TEST(Activation, ClearsTheStateButKeepsTheGuardsSign) {
+// onActivate empties the lines and filters and restarts the LFO and the delay.
+TEST(Activation, ClearsTheState) {
   auto effect = makeEffect(sweeping);
   StereoBlock input = noise(301, 4);
   effect->processOverwriting(input.channels(), input.channels(), 301);
   effect->onActivate();
-  EXPECT_EQ(effect->denormalGuard, -guard);
-  EXPECT_EQ(effect->bandState[0], 0.0f);
-  EXPECT_EQ(effect->lowState[1], 0.0f);
-  EXPECT_EQ(effect->lfoPhase[0], 0.0f);
-  EXPECT_EQ(effect->appliedTone, -1.0f);
-  EXPECT_EQ(effect->appliedStereo, -1.0f);
-  for (float sample : effect->delayLine[1]) ASSERT_EQ(sample, 0.0f);
-  EXPECT_TRUE(effect->lfoRestart);
+  const Processor& sound = effect->processor;
+  EXPECT_EQ(sound.filter(0).band(), 0.0f);
+  EXPECT_EQ(sound.filter(1).low(), 0.0f);
+  EXPECT_EQ(sound.lfo().phase(0), 0.0f);
+  EXPECT_EQ(sound.comb().delay(), 256);
+  for (int32_t k = 0; k < 2; ++k) {
+    const float* line = sound.comb().line(k);
+    for (int32_t i = 0; i < CombLine::length; ++i) ASSERT_EQ(line[i], 0.0f);
+  }
 }
 
 bool isDenormal(float value) { return std::fpclassify(value) == FP_SUBNORMAL; }
@@ -305,10 +307,11 @@ TEST(Silence, SixtySecondsLeaveNoDenormalInTheState) {
     for (int32_t done = 0; done < 60 * 44100; done += 512)
       effect->processOverwriting(silence.channels(), output.channels(), 512);
     for (int k = 0; k < 2; ++k) {
-      EXPECT_FALSE(isDenormal(effect->lowState[k])) << "program " << program;
-      EXPECT_FALSE(isDenormal(effect->bandState[k])) << "program " << program;
+      const Processor& sound = effect->processor;
+      EXPECT_FALSE(isDenormal(sound.filter(k).low())) << "program " << program;
+      EXPECT_FALSE(isDenormal(sound.filter(k).band())) << "program " << program;
       int32_t denormals = 0;
-      for (float sample : effect->delayLine[k]) denormals += isDenormal(sample);
+      for (int32_t i = 0; i < CombLine::length; ++i) denormals += isDenormal(sound.comb().line(k)[i]);
       EXPECT_EQ(denormals, 0) << "program " << program << " channel " << k;
     }
   }

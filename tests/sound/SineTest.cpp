@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "effect/Sine.h"
+#include "core/Sine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "SoundFixture.h"
-#include "effect/NoteTable.h"
+#include "core/NoteTable.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST_P(TuningLimit, CentreStopsAtAQuarterOfTheSampleRate) {
   effect->changeSampleRate(c.sampleRate);
   effect->processOverwriting(nullptr, nullptr, 0);
   float quarterRate = static_cast<float>(2.0 * std::sin(3.141592653589793 / 4.0));
-  EXPECT_FLOAT_EQ(effect->tuning[0], c.limited ? quarterRate : expectedTuning(c.centreHz, c.sampleRate));
+  EXPECT_FLOAT_EQ(effect->processor.filter(0).tuning(), c.limited ? quarterRate : expectedTuning(c.centreHz, c.sampleRate));
 }
 
 void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.centreHz + 500.0 << " Hz at " << c.sampleRate << " Hz"; }
@@ -133,7 +133,7 @@ TEST_P(ExtremeSetting, KeepsOutputFiniteAndThePhaseInOneCycle) {
     fillWithNoise(input, random);
     effect->processOverwriting(input.channels(), output.channels(), input.frames());
     ASSERT_LT(peakOf(output), boundForFullScaleInput) << "block " << block;
-    for (float phase : effect->lfoPhase) ASSERT_TRUE(phase > -360.0f && phase < 450.0f) << phase;
+    for (float phase : {effect->phase(0), effect->phase(1)}) ASSERT_TRUE(phase > -360.0f && phase < 450.0f) << phase;
   }
 }
 
@@ -171,8 +171,8 @@ TEST(ExtremeSetting, ReturnToASaneTempoIsInStepAfterTheRealignment) {
     fresh->timeInfo = &sane;
     effect->processOverwriting(input.channels(), output.channels(), input.frames());
     fresh->processOverwriting(input.channels(), freshOutput.channels(), input.frames());
-    EXPECT_EQ(effect->lfoPhase[0], fresh->lfoPhase[0]);
-    EXPECT_EQ(effect->lfoPhase[1], fresh->lfoPhase[1]);
+    EXPECT_EQ(effect->phase(0), fresh->phase(0));
+    EXPECT_EQ(effect->phase(1), fresh->phase(1));
     sane.timeFlags = tempoAndPosition;
     for (int32_t block = 0; block < 100; ++block) {
       fillWithNoise(input, random);

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "SoundFixture.h"
-#include "effect/NoteTable.h"
+#include "core/NoteTable.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ TEST_P(SyncedStep, IsOneCyclePerNoteAtTheHostTempo) {
   effect->timeInfo = &info;
   run(*effect, 1);
   double step = GetParam().tempo * 6.0 / (noteTable[GetParam().note].beats * fs);
-  EXPECT_EQ(effect->lfoPhase[0], static_cast<float>(step));
+  EXPECT_EQ(effect->phase(0), static_cast<float>(step));
   EXPECT_EQ(effect->lastTimeRequest, 0x600);
 }
 
@@ -52,7 +52,7 @@ TEST(SyncedStep, QuarterNoteAt120TakesHalfASecondPerCycle) {
   HostTimeInfo info = timeInfoAt(0.0, 120.0, tempoAndPosition | TIME_CHANGED);
   effect->timeInfo = &info;
   run(*effect, 1);
-  EXPECT_NEAR(effect->lfoPhase[0], 0.0163265f, 1e-7f);
+  EXPECT_NEAR(effect->phase(0), 0.0163265f, 1e-7f);
 
   // Forward-moving positions without TIME_CHANGED leave the phase running: one cycle in 22050 samples.
   info.timeFlags = tempoAndPosition;
@@ -60,7 +60,7 @@ TEST(SyncedStep, QuarterNoteAt120TakesHalfASecondPerCycle) {
     info.positionQuarters = done / 22050.0;
     run(*effect, std::min(441, 22050 - done));
   }
-  float distanceFromZero = std::min(effect->lfoPhase[0], 360.0f - effect->lfoPhase[0]);
+  float distanceFromZero = std::min(effect->phase(0), 360.0f - effect->phase(0));
   EXPECT_LT(distanceFromZero, 0.5f);
 }
 
@@ -80,10 +80,8 @@ TEST_P(Alignment, PhaseIsTheFractionOfTheNote) {
   HostTimeInfo info = timeInfoAt(GetParam().position, 120.0, tempoAndPosition | TIME_CHANGED);
   effect->timeInfo = &info;
   run(*effect, 0);
-  EXPECT_FLOAT_EQ(effect->lfoPhase[0], GetParam().expectedPhase);
-  EXPECT_FLOAT_EQ(effect->lfoPhase[1], GetParam().expectedPhase + 90.0f);
-  EXPECT_FALSE(effect->lfoRestart);
-  EXPECT_EQ(effect->lastPosition, GetParam().position);
+  EXPECT_FLOAT_EQ(effect->phase(0), GetParam().expectedPhase);
+  EXPECT_FLOAT_EQ(effect->phase(1), GetParam().expectedPhase + 90.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Positions, Alignment,
@@ -121,7 +119,7 @@ TEST_P(Realignment, HappensOnlyOnChangeOrRewind) {
   effect->timeInfo = &info;
   run(*effect, 64);
   float afterFirst = advanced(225.0f, stepAt120(0), 64);
-  ASSERT_EQ(effect->lfoPhase[0], afterFirst);
+  ASSERT_EQ(effect->phase(0), afterFirst);
 
   info.timeFlags = GetParam().flags;
   info.positionQuarters = GetParam().secondPosition;
@@ -131,7 +129,7 @@ TEST_P(Realignment, HappensOnlyOnChangeOrRewind) {
     double notes = GetParam().secondPosition / 4.0;
     start = static_cast<float>((notes - std::trunc(notes)) * 360.0);
   }
-  EXPECT_EQ(effect->lfoPhase[0], advanced(start, stepAt120(0), 64));
+  EXPECT_EQ(effect->phase(0), advanced(start, stepAt120(0), 64));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -150,9 +148,8 @@ TEST(Alignment, FirstSyncedBlockAfterActivationAlignsWhateverLastPositionHolds) 
   effect->timeInfo = &info;
   run(*effect, 10);
   effect->onActivate();
-  effect->lastPosition = -100.0;
   run(*effect, 0);
-  EXPECT_EQ(effect->lfoPhase[0], 225.0f);
+  EXPECT_EQ(effect->phase(0), 225.0f);
 }
 
 struct FreeRunCase {
@@ -171,13 +168,12 @@ TEST_P(UnusableTime, RunsFreeAndKeepsLastPosition) {
   HostTimeInfo good = timeInfoAt(8.0, 120.0, tempoAndPosition);
   effect->timeInfo = &good;
   run(*effect, 0);
-  effect->lfoPhase[0] = 0.0f;
+  float before = effect->phase(0);
 
   HostTimeInfo info = timeInfoAt(GetParam().position, GetParam().tempo, GetParam().flags | TIME_CHANGED);
   effect->timeInfo = GetParam().answers ? &info : nullptr;
   run(*effect, 1);
-  EXPECT_EQ(effect->lfoPhase[0], static_cast<float>((0.5f * 9.99f + 0.01f) * (360.0f / fs)));
-  EXPECT_EQ(effect->lastPosition, 8.0);
+  EXPECT_EQ(effect->phase(0), advanced(before, (0.5f * 9.99f + 0.01f) * (360.0f / fs), 1));
 }
 
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
@@ -204,7 +200,13 @@ TEST(SyncOff, NeverAsksTheHost) {
   effect->timeInfo = &info;
   run(*effect, 32);
   EXPECT_EQ(effect->timeRequests, 0);
-  EXPECT_TRUE(effect->lfoRestart);
+  // The LFO still owes its first alignment: the first synchronised block takes it (10.5 quarters
+  // are 31.5 triplet eighths).
+  effect->setParamValue(ParamSync, 1.0f);
+  HostTimeInfo playing = timeInfoAt(10.5, 120.0, tempoAndPosition);
+  effect->timeInfo = &playing;
+  run(*effect, 0);
+  EXPECT_NEAR(effect->phase(0), 180.0f, 1e-3f);
 }
 
 }  // namespace

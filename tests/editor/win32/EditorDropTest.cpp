@@ -21,7 +21,7 @@ TEST(EditorDrop, TheAboutScreenMakesTheFrameRefuseDropsUntilItCloses) {
   PluginEffect effect(quietHost);
   effect.dispatch(OP_EDITOR_OPEN, 0, 0, window.window(), 0.0f);
   win32::bringToFront(window.window());
-  Frame* frame = effect.editor->frame;
+  Frame* frame = static_cast<PluginEditor*>(effect.editor())->frame;
   // Below the about screen's button, over the lower controls.
   auto* taker = new DropTakingView({0, 40, 322, 214});
   frame->appendView(taker);

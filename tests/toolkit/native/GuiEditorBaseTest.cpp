@@ -24,10 +24,17 @@ intptr_t recordingHostCallback(EffectRecord*, int32_t opcode, int32_t, int32_t, 
   return opcode == HOST_VERSION ? 2400 : 0;
 }
 
-class SilentEffect : public ExtendedEffectBase {
+// An effect whose editor's requests reach the recording host as the module's would.
+class SilentEffect : public ExtendedEffectBase, public EditedEffect {
  public:
   SilentEffect() : ExtendedEffectBase(recordingHostCallback, 1, 1) {}
   void processAdding(float**, float**, int32_t) override {}
+  float parameterValue(int32_t) override { return 0.0f; }
+  uint32_t takeHostChanges() override { return 0; }
+  void setParameterByUser(int32_t index, float value) override { setParamValueNotifyHost(index, value); }
+  void beginEdit(int32_t index) override { hostBeginEdit(index); }
+  void endEdit(int32_t index) override { hostEndEdit(index); }
+  void requestHostIdle() override { ExtendedEffectBase::requestHostIdle(); }
 };
 
 class CountingEditor : public GuiEditorBase {
@@ -53,7 +60,6 @@ class EditorFixture : public testing::Test {
     recorder.opcodes.clear();
   }
   ~EditorFixture() override {
-    effect.editorObject = nullptr;
     delete editor;
     host = nullptr;
   }
@@ -66,14 +72,11 @@ class EditorFixture : public testing::Test {
   CountingEditor* editor;
 };
 
-TEST_F(EditorFixture, ConstructionRegistersTheEditorAndStartsThePumpAtTheCurrentTick) {
+TEST_F(EditorFixture, ConstructionStartsThePumpAtTheCurrentTick) {
   CountingEditor fresh(&effect);
-  EXPECT_EQ(effect.editorObject, &fresh);
-  EXPECT_EQ(effect.record.flags & 0x01, 0x01);
   EXPECT_EQ(fresh.nextIdleTicks, 0u) << "before the first attach no display answers for the clock";
   EXPECT_EQ(fresh.frame, nullptr);
   EXPECT_EQ(fresh.parentWindow, nullptr);
-  effect.editorObject = editor;
 }
 
 TEST_F(EditorFixture, OleIsReleasedAsOftenAsItWasInitialised) {

@@ -1,4 +1,4 @@
-#include "effect/Parameters.h"
+#include "core/FactoryPrograms.h"
 
 const FactoryProgram factoryPrograms[factoryProgramCount] = {
     {"Default", {0.8f, 0.5f, 0.75f, 1, 0.3f, 1, 1, 1, 1}},

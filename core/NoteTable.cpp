@@ -1,4 +1,6 @@
-#include "effect/NoteTable.h"
+#include "core/NoteTable.h"
+
+#include <cstring>
 
 const NoteValue noteTable[noteCount] = {
     {"1/1", 4.0f},         {"1/2", 2.0f},          {"1/4", 1.0f},         {"1/8", 0.5f},
@@ -8,8 +10,26 @@ const NoteValue noteTable[noteCount] = {
     {"1/16 D", 0.375f},    {"1/32 D", 0.1875f},
 };
 
+namespace {
+
+// Speed steps between neighbouring notes.
+constexpr float noteSteps = noteCount - 1;
+constexpr float speedPerNote = 1.0f / noteSteps;
+
+}  // namespace
+
 int32_t noteIndexForSpeed(float speed) {
-  double position = static_cast<double>(speed) * 17.0f + 0.5f;
+  double position = static_cast<double>(speed) * noteSteps + 0.5f;
   if (!(position > 0.0)) return 0;
   return position >= noteCount ? noteCount - 1 : static_cast<int32_t>(position);
+}
+
+float speedForNote(int32_t index) { return static_cast<float>(index) * speedPerNote; }
+
+int32_t noteIndexForName(const char* name) {
+  if (name == nullptr) return -1;
+  for (int32_t i = 0; i < noteCount; i++) {
+    if (std::strcmp(noteTable[i].name, name) == 0) return i;
+  }
+  return -1;
 }

@@ -14,3 +14,7 @@ extern const NoteValue noteTable[noteCount];
 
 // The note a Speed value selects while Sync is on, rounding to the nearest of the 18.
 int32_t noteIndexForSpeed(float speed);
+// The Speed value that selects a note: the notes are spread evenly over 0..1.
+float speedForNote(int32_t index);
+// The note of a name typed exactly as listed; -1 for any other text.
+int32_t noteIndexForName(const char* name);

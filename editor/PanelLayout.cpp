@@ -1,0 +1,30 @@
+#include "editor/PanelLayout.h"
+
+namespace panel {
+
+const Item items[] = {
+#define PANEL_BITMAP(name, id)
+#define PANEL_ITEM(kind, name, left, top, right, bottom, bitmap, tag, parameter) \
+  {Kind::kind, #name, {left, top, right, bottom}, bitmap, tag, parameter},
+#include "editor/PanelLayout.def"
+#undef PANEL_ITEM
+#undef PANEL_BITMAP
+};
+
+const int32_t itemCount = sizeof items / sizeof items[0];
+
+const Item* find(Kind kind, int32_t parameter) {
+  for (const Item& item : items) {
+    if (item.kind == kind && item.parameter == parameter) return &item;
+  }
+  return nullptr;
+}
+
+const Item* withTag(int32_t tag) {
+  for (const Item& item : items) {
+    if (item.tag == tag) return &item;
+  }
+  return nullptr;
+}
+
+}  // namespace panel
