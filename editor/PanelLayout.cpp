@@ -3,12 +3,16 @@
 namespace panel {
 
 const Item items[] = {
+#define PANEL_SIZE(width, height)
+#define PANEL_KNOB_FRAMES(count)
 #define PANEL_BITMAP(name, id)
 #define PANEL_ITEM(kind, name, left, top, right, bottom, bitmap, tag, parameter) \
   {Kind::kind, #name, {left, top, right, bottom}, bitmap, tag, parameter},
 #include "editor/PanelLayout.def"
 #undef PANEL_ITEM
 #undef PANEL_BITMAP
+#undef PANEL_KNOB_FRAMES
+#undef PANEL_SIZE
 };
 
 const int32_t itemCount = sizeof items / sizeof items[0];

@@ -7,16 +7,17 @@
 // The editor's panel as editor/PanelLayout.def lays it out.
 namespace panel {
 
-constexpr int32_t width = 322;
-constexpr int32_t height = 214;
-
-enum BitmapId : int32_t {
-#define PANEL_BITMAP(name, id) name = id,
+#define PANEL_SIZE(panelWidth, panelHeight) \
+  constexpr int32_t width = panelWidth;       \
+  constexpr int32_t height = panelHeight;
+#define PANEL_KNOB_FRAMES(count) constexpr int32_t knobFrames = count;
+#define PANEL_BITMAP(name, id) constexpr int32_t name = id;
 #define PANEL_ITEM(kind, name, left, top, right, bottom, bitmap, tag, parameter)
 #include "editor/PanelLayout.def"
 #undef PANEL_ITEM
 #undef PANEL_BITMAP
-};
+#undef PANEL_KNOB_FRAMES
+#undef PANEL_SIZE
 
 enum class Kind { CurveDisplay, Knob, Readout, Slider, Button, About, NoteMenu };
 

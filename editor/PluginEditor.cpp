@@ -20,7 +20,6 @@ namespace {
 constexpr Color ColorReadoutText{255, 255, 255, 0};
 constexpr Color ColorReadoutBack{0, 15, 67, 0};
 
-constexpr int32_t knobFrames = 63;
 // One wheel notch moves the Speed knob by about one note.
 constexpr float speedWheelStep = 1.0f / noteCount;
 constexpr const char* versionText = "1.0";
@@ -164,8 +163,8 @@ Control* PluginEditor::makeCurveDisplay(const panel::Item& item, Bitmap* backgro
 
 Control* PluginEditor::makeKnob(const panel::Item& item, Bitmap* background, LoanedBitmaps& loans) {
   Bitmap* strip = loans.get(item.bitmap);
-  auto* knob = new (std::nothrow) LayeredStripKnob(item.bounds, this, item.tag, knobFrames,
-                                                   bitmapHeight(strip) / knobFrames, strip, {0, 0}, background);
+  auto* knob = new (std::nothrow) LayeredStripKnob(item.bounds, this, item.tag, panel::knobFrames,
+                                                   bitmapHeight(strip) / panel::knobFrames, strip, {0, 0}, background);
   if (knob && parameterTable[item.parameter].kind == ParamKind::Speed) knob->setWheelStep(speedWheelStep);
   return knob;
 }

@@ -1,38 +1,55 @@
 """Where the editor puts its controls, in panel pixels: the art is drawn to land under them.
 
-Rectangles are (left, top, right, bottom) with right and bottom exclusive, as the editor gives them.
-A read-out paints its outline on its right and bottom edges too, so its box is one pixel larger.
+The positions come from editor/PanelLayout.def, the file the editor itself compiles in, so moving a
+control there moves its art too. Rectangles are (left, top, right, bottom) with right and bottom
+exclusive, as the editor gives them. A read-out paints its outline on its right and bottom edges
+too, so its box is one pixel larger.
 """
+import os
+import re
 
-PANEL = (322, 214)
+_DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "editor", "PanelLayout.def")
 
-CURVE_DISPLAY = (16, 33, 155, 111)
 
-KNOB_SIZE = 32
-KNOB_FRAMES = 63
-# Knob name (the label under its well) -> top-left corner of its 32 x 32 rectangle.
-KNOBS = {"Feedback": (19, 160), "Sharpness": (69, 160), "Tone": (119, 160), "Speed": (179, 160)}
+def _entries(macro):
+    """The arguments of every use of MACRO(...) in the layout file, as lists of strings."""
+    with open(_DEFINITIONS, encoding="utf-8") as source:
+        text = "\n".join(line for line in source if not line.lstrip().startswith("//"))
+    return [[part.strip() for part in match.split(",")] for match in re.findall(macro + r"\(([^)]*)\)", text)]
 
-READOUTS = {
-    "Feedback": (15, 141, 52, 152),
-    "Sharpness": (65, 141, 102, 152),
-    "Tone": (115, 141, 152, 152),
-    "Speed": (173, 141, 200, 152),
-    "Output": (231, 31, 264, 42),
-    "Mix": (271, 31, 304, 42),
-}
+
+def _items(kind):
+    """name -> rectangle of every panel item of a kind."""
+    return {entry[1]: tuple(int(v) for v in entry[2:6]) for entry in _entries("PANEL_ITEM") if entry[0] == kind}
+
+
+PANEL = tuple(int(v) for v in _entries("PANEL_SIZE")[0])
+KNOB_FRAMES = int(_entries("PANEL_KNOB_FRAMES")[0][0])
+# Bitmap name -> resource id.
+BITMAPS = {name: int(resource_id) for name, resource_id in _entries("PANEL_BITMAP")}
+
+CURVE_DISPLAY = _items("CurveDisplay")["Curves"]
+
+_KNOB_RECTS = _items("Knob")
+KNOB_SIZE = next(iter(_KNOB_RECTS.values()))[2] - next(iter(_KNOB_RECTS.values()))[0]
+# Knob name (the label under its well) -> top-left corner of its rectangle.
+KNOBS = {name: (left, top) for name, (left, top, _, _) in _KNOB_RECTS.items()}
+
+READOUTS = _items("Readout")
 
 HANDLE_SIZE = (14, 27)
 # Slider name -> its rectangle; the handle's left edge is the rectangle's, its top runs from the
 # rectangle's top (value 1) down to the rectangle's bottom less the handle height (value 0).
-SLIDERS = {"Output": (240, 45, 254, 192), "Mix": (280, 45, 306, 192)}
+SLIDERS = _items("Slider")
 
-BUTTON_SIZE = (31, 13)
-SYNC_BUTTON_SIZE = (11, 11)
+_BUTTON_RECTS = _items("Button")
+BUTTON_SIZE = (_BUTTON_RECTS["On"][2] - _BUTTON_RECTS["On"][0], _BUTTON_RECTS["On"][3] - _BUTTON_RECTS["On"][1])
+SYNC_BUTTON_SIZE = (_BUTTON_RECTS["Sync"][2] - _BUTTON_RECTS["Sync"][0],
+                    _BUTTON_RECTS["Sync"][3] - _BUTTON_RECTS["Sync"][1])
 # Button -> top-left corner of its rectangle (one state of its bitmap).
-BUTTONS = {"On": (179, 51), "Mono": (179, 91), "Sync": (204, 142)}
+BUTTONS = {name: (left, top) for name, (left, top, _, _) in _BUTTON_RECTS.items()}
 
-PRODUCT_NAME = (228, 7, 303, 27)
+PRODUCT_NAME = _items("About")["ProductName"]
 ABOUT_CAPTION_BAND = (0, 160, 322, 175)
 
 

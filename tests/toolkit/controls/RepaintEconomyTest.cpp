@@ -74,7 +74,7 @@ TEST_F(RepaintEconomy, AKnobsNewValueRepaintsOnlyTheKnob) {
   coverWithMarker();
   panel.knob->setControlValue(0.7f);
   frame->idleRefresh();
-  expectOnly(EditorPanel::knobRect, written());
+  expectOnly(EditorPanel::where(panel::Kind::Knob, ParamSharpness), written());
 }
 
 TEST_F(RepaintEconomy, ASlidersNewValueRepaintsOnlyTheSlider) {
@@ -82,7 +82,7 @@ TEST_F(RepaintEconomy, ASlidersNewValueRepaintsOnlyTheSlider) {
   coverWithMarker();
   panel.slider->setControlValue(0.3f);
   frame->idleRefresh();
-  expectOnly(EditorPanel::sliderRect, written());
+  expectOnly(EditorPanel::where(panel::Kind::Slider, ParamOutputLevel), written());
 }
 
 }  // namespace
