@@ -18,4 +18,67 @@ function(dravenhol_layer target folder)
     endif()
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
+  dravenhol_layer_folder(${target} ${folder})
+endfunction()
+
+# Every layer names the folders its sources may include from: its own and those of the layers it
+# links. The build checks this before compiling a layer, so an upward include stops the build with
+# the rule it breaks rather than only a missing file.
+set_property(GLOBAL PROPERTY DRAVENHOL_LAYERS "")
+
+function(dravenhol_layer_folder target folder)
+  set_target_properties(${target} PROPERTIES DRAVENHOL_FOLDER ${folder} DRAVENHOL_REACH ${folder})
+  set_property(GLOBAL APPEND PROPERTY DRAVENHOL_LAYERS ${target})
+endfunction()
+
+# dravenhol_layer_link(TARGET LIBRARY...): links the layers below and widens what TARGET may include.
+function(dravenhol_layer_link target)
+  target_link_libraries(${target} PUBLIC ${ARGN})
+  get_target_property(reach ${target} DRAVENHOL_REACH)
+  foreach(library IN LISTS ARGN)
+    if(TARGET ${library})
+      get_target_property(below ${library} DRAVENHOL_REACH)
+      if(below)
+        list(APPEND reach ${below})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES reach)
+  set_target_properties(${target} PROPERTIES DRAVENHOL_REACH "${reach}")
+endfunction()
+
+function(dravenhol_add_layer_checks)
+  get_property(layers GLOBAL PROPERTY DRAVENHOL_LAYERS)
+  set(folders "")
+  foreach(layer IN LISTS layers)
+    get_target_property(folder ${layer} DRAVENHOL_FOLDER)
+    list(APPEND folders ${folder})
+  endforeach()
+  foreach(layer IN LISTS layers)
+    get_target_property(folder ${layer} DRAVENHOL_FOLDER)
+    get_target_property(reach ${layer} DRAVENHOL_REACH)
+    get_target_property(sources ${layer} SOURCES)
+    get_target_property(sourceDir ${layer} SOURCE_DIR)
+    set(files "")
+    foreach(source IN LISTS sources)
+      if(NOT source MATCHES "^\\$<")
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${sourceDir})
+        list(APPEND files ${path})
+        string(REGEX REPLACE "\\.(cpp|c)$" ".h" header ${path})
+        if(EXISTS ${header})
+          list(APPEND files ${header})
+        endif()
+      endif()
+    endforeach()
+    list(REMOVE_DUPLICATES files)
+    set(stamp ${CMAKE_BINARY_DIR}/layers/${layer}.checked)
+    add_custom_command(OUTPUT ${stamp}
+      COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DREACH=${reach}" "-DFOLDERS=${folders}" "-DFILES=${files}"
+        -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+      DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+      COMMENT "Checking that ${folder}/ includes only what lies below it"
+      VERBATIM)
+    add_custom_target(${layer}_layer_check DEPENDS ${stamp})
+    add_dependencies(${layer} ${layer}_layer_check)
+  endforeach()
 endfunction()

@@ -2,13 +2,14 @@
 // bounds (240, 45, 254, 192), travel from 45 to 165, the 14 x 27 handle bitmap, value 0 at the bottom.
 #include <gtest/gtest.h>
 
+#include "editor/PanelLayout.h"
 #include "platform/InputFlags.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/controls/Sliders.h"
 
 namespace {
 
-constexpr int32_t handleBitmapId = 1003;
+constexpr int32_t handleBitmapId = panel::SliderHandle;
 
 struct SliderFixture : testing::Test {
   SliderFixture() {

@@ -1,4 +1,5 @@
 // Sliders, toggle buttons and the splash overlay pressed on the in-memory display's scripted pointer.
+#include "editor/PanelLayout.h"
 #include "ControlFrameFixture.h"
 #include "TestBitmaps.h"
 #include "platform/InputFlags.h"
@@ -12,7 +13,7 @@ namespace {
 using headless::PointerStep;
 
 constexpr int32_t L = ButtonLeft;
-constexpr int32_t handleBitmapId = 1003;
+constexpr int32_t handleBitmapId = panel::SliderHandle;
 
 // The editor's level slider: (240, 45, 254, 192), travel 45 to 165, value 0 at the bottom, tag 5.
 class SliderDrag : public ControlFrameFixture {
