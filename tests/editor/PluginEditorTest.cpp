@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,11 @@ namespace {
 
 // What the effect told its host, in order: "begin 0", "automate 0 0.5", "end 0".
 std::vector<std::string>* hostLog = nullptr;
+// Every value the effect automated, in order.
+std::vector<float> automatedValues;
 
-intptr_t recordingHost(EffectRecord*, int32_t opcode, int32_t index, int32_t, void*, float) {
+intptr_t recordingHost(EffectRecord*, int32_t opcode, int32_t index, int32_t, void*, float opt) {
+  if (opcode == HOST_AUTOMATE) automatedValues.push_back(opt);
   if (hostLog) {
     if (opcode == HOST_BEGIN_EDIT) hostLog->push_back("begin " + std::to_string(index));
     if (opcode == HOST_END_EDIT) hostLog->push_back("end " + std::to_string(index));
@@ -35,6 +39,7 @@ class EditorFixture : public testing::Test {
  protected:
   EditorFixture() : display(322, 214, {100, 100}), effect(recordingHost) {
     hostLog = &log;
+    automatedValues.clear();
     display.setTicks(10000);
   }
   ~EditorFixture() override {
@@ -238,6 +243,67 @@ TEST_F(EditorFixture, OpenAndCloseManyTimesLeavesNoNativeObjects) {
     effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
   }
   EXPECT_EQ(display.watchedLiveObjects(), before);
+}
+
+struct HostValueCase {
+  float sent;
+  const char* shown;
+};
+
+// However a host sends a value, the panel shows the value the module holds.
+TEST_F(EditorFixture, AHostsValueShowsAsTheModuleHoldsIt) {
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  const HostValueCase cases[] = {{1.5f, "100%"}, {nan, "0%"}, {-1e10f, "0%"}, {inf, "100%"}, {-inf, "0%"}, {0.42f, "42%"}};
+  open();
+  for (const HostValueCase& c : cases) {
+    hostSets(ParamFeedback, c.sent);
+    EXPECT_EQ(readout(editor().readout(ParamFeedback)), c.shown) << c.sent;
+    EXPECT_EQ(editor().control(ParamFeedback)->controlValue(), effect.paramValue(ParamFeedback)) << c.sent;
+  }
+  hostSets(ParamTone, inf);
+  EXPECT_EQ(editor().control(ParamTone)->controlValue(), 1.0f) << "and the host call returned";
+}
+
+// A value typed into the host's own field reaches an open panel as any other host change does.
+TEST_F(EditorFixture, AValueTypedIntoTheHostReachesTheOpenPanel) {
+  open();
+  char feedback[] = "25";
+  effect.dispatch(OP_PARAM_FROM_TEXT, ParamFeedback, 0, feedback, 0.0f);
+  char sync[] = "1";
+  effect.dispatch(OP_PARAM_FROM_TEXT, ParamSync, 0, sync, 0.0f);
+  idle();
+  EXPECT_EQ(readout(editor().readout(ParamFeedback)), "25%");
+  EXPECT_TRUE(editor().frame->holdsView(editor().noteMenu)) << "Sync on puts the note menu over the read-out";
+  EXPECT_EQ(readout(editor().readout(ParamSpeed)), "1/32") << "and the Speed read-out shows the note";
+  EXPECT_TRUE(log.empty()) << "a host's own change is not sent back";
+}
+
+// A drag that starts after a host's absurd value sends only values a host can store.
+TEST_F(EditorFixture, DragsAfterAbsurdHostValuesAutomateOnlyValidValues) {
+  open();
+  for (float sent : {5.0f, -1e10f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    hostSets(ParamFeedback, sent);
+    hostSets(ParamOutputLevel, sent);
+    Rect knob = editor().control(ParamFeedback)->bounds;
+    Point centre{(knob.left + knob.right) / 2, (knob.top + knob.bottom) / 2};
+    drag({centre, {centre.x, centre.y - 5}, {centre.x, centre.y - 40}});
+    Rect slider = editor().control(ParamOutputLevel)->bounds;
+    drag({{slider.left + 5, slider.top + 60}, {slider.left + 5, slider.top + 70}}, KeyShift);
+    drag({{80, 70}, {95, 60}});
+  }
+  ASSERT_FALSE(automatedValues.empty());
+  for (float value : automatedValues) EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << value;
+}
+
+// The curve pad's horizontal axis is Sharpness: a sideways drag changes it, and what is sent is the
+// pad's new value, not the knob's old one.
+TEST_F(EditorFixture, ASidewaysCurveDragChangesSharpness) {
+  open();
+  float before = effect.paramValue(ParamSharpness);
+  drag({{60, 70}, {90, 70}, {120, 70}});
+  EXPECT_GT(effect.paramValue(ParamSharpness), before);
+  EXPECT_EQ(editor().control(ParamSharpness)->controlValue(), effect.paramValue(ParamSharpness));
+  EXPECT_EQ(editor().curveDisplay->valueX, effect.paramValue(ParamSharpness));
 }
 
 }  // namespace
