@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "TemporaryFile.h"
+#include "PendingFile.h"
 
 // An audio file libsndfile can read, opened for reading frames in order.
 class AudioReader {
@@ -29,10 +29,8 @@ class AudioReader {
   SNDFILE* file_ = nullptr;
 };
 
-// An audio file written under a temporary name, so that OUT changes only, and all at once, when the
-// render succeeded. A regular file (or a new one) is replaced by a rename in its folder, through any
-// symbolic links to the file they name; a device or a pipe is written in place, in one go, once the
-// render is complete. A render that fails or is interrupted leaves no temporary file behind.
+// An audio file written as a PendingFile: OUT changes only, and all at once, when the render
+// succeeded.
 class PendingAudioFile {
  public:
   PendingAudioFile(const std::string& path, int format, int channels, int sampleRate);
@@ -46,8 +44,6 @@ class PendingAudioFile {
 
  private:
   std::string path_;
-  // The regular file the render replaces; empty when OUT is a device or a pipe.
-  std::string destination_;
-  std::unique_ptr<TemporaryFile> temporary_;
+  PendingFile pending_;
   SNDFILE* file_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "EffectModule.h"
 #include "OutputFormat.h"
 #include "OutputLevels.h"
+#include "PendingFile.h"
 #include "ProgressBar.h"
 #include "ToolError.h"
 #include "Transport.h"
@@ -158,6 +159,8 @@ class Renderer {
 int runRender(const Options& options) {
   AudioReader input(options.inputPath);
   std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  refuseToOverwrite(options.outputPath, options.inputPath, "the input");
+  refuseToOverwrite(options.outputPath, modulePath, "the module");
   auto module = loadModule(modulePath);
   ToolHost host;
   auto effect = createEffect(*module, host, modulePath);
