@@ -6,8 +6,11 @@
 #include <string>
 
 #include "PendingFile.h"
+#include "ToolError.h"
 
-// An audio file libsndfile can read, opened for reading frames in order.
+// An audio file libsndfile can read, opened for reading frames in order. A WAV file that holds
+// fewer frames than its header declares is refused as cut short, at the start or, read through a
+// pipe, where its audio ends.
 class AudioReader {
  public:
   explicit AudioReader(const std::string& path);
@@ -24,9 +27,14 @@ class AudioReader {
   int64_t read(float* interleaved, int64_t frames);
 
  private:
+  ToolError cutShortError(int64_t framesHeld) const;
+
   std::string path_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  // -1 when the header declares no length to hold the file to.
+  int64_t declaredFrames_ = -1;
+  int64_t framesRead_ = 0;
 };
 
 // An audio file written as a PendingFile: OUT changes only, and all at once, when the render
