@@ -1,6 +1,5 @@
 #include <signal.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -30,7 +29,8 @@ std::map<std::string, std::string> folderState(const ScratchFolder& folder) {
 }
 
 std::string substitute(std::string text, const ScratchFolder& folder) {
-  for (size_t at; (at = text.find("FOLDER")) != std::string::npos;) text.replace(at, 6, folder.root());
+  const std::string mark = "FOLDER";
+  for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), folder.root());
   return text;
 }
 
