@@ -11,6 +11,10 @@ constexpr double pi = 3.141592653589793;
 constexpr float sharpnessToFlatEntries = 68.5f;
 constexpr float toneToStride = 18.0f;
 
+// The picture is drawn from host values as they arrive. Outside 0..1 (NaN counting as 0) it shows
+// the nearest end, which also keeps the stride through the table well under the table's length.
+float clampToUnit(float value) { return value > 0.0f ? std::fmin(value, 1.0f) : 0.0f; }
+
 }  // namespace
 
 Curve cosineTable() {
@@ -22,9 +26,7 @@ Curve cosineTable() {
 Curve pulseFromSharpness(float sharpness) {
   Curve pulse;
   pulse.fill(-1.0f);
-  auto flat = static_cast<int32_t>(sharpness * sharpnessToFlatEntries);
-  if (flat < 0) flat = 0;
-  if (flat > curveLength / 2 - 1) flat = curveLength / 2 - 1;
+  auto flat = static_cast<int32_t>(clampToUnit(sharpness) * sharpnessToFlatEntries);
   int32_t width = curveLength - 2 * flat;
   auto step = static_cast<float>(twoPi / width);
   for (int32_t k = 0, i = flat; i < curveLength - flat; k++, i++) {
@@ -35,7 +37,7 @@ Curve pulseFromSharpness(float sharpness) {
 
 Curve rippleFromTone(const Curve& pulse, float tone, const Curve& table) {
   Curve ripple = pulse;
-  float stride = tone * toneToStride;
+  float stride = clampToUnit(tone) * toneToStride;
   if (!(stride >= 1.0f)) stride = 1.0f;
   float position = 0.0f;
   for (int32_t i = 0; i < curveLength; i++) {
@@ -49,7 +51,7 @@ Curve rippleFromTone(const Curve& pulse, float tone, const Curve& table) {
 }
 
 Color feedbackColor(float feedback) {
-  feedback = std::fmin(std::fmax(feedback, 0.0f), 1.0f);
+  feedback = clampToUnit(feedback);
   auto channel = [feedback](float span, float base) { return static_cast<uint8_t>(feedback * span + base); };
   return {channel(71.0f, 50.0f), channel(157.0f, 50.0f), channel(100.0f, 140.0f), 0};
 }

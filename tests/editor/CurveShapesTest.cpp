@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "editor/CurveDisplay.h"
 #include "editor/CurveShapes.h"
@@ -37,6 +38,38 @@ TEST(CurveShapes, FeedbackColourRunsFromDarkBlueToLightCyan) {
   EXPECT_EQ(curves::feedbackColor(0.5f), Color({85, 128, 190, 0}));
   EXPECT_EQ(curves::feedbackColor(1.0f), Color({121, 207, 240, 0}));
 }
+
+struct HostValueCase {
+  float hostValue;
+  float drawnAs;
+};
+
+void PrintTo(const HostValueCase& c, std::ostream* out) { *out << c.hostValue; }
+
+class CurvesFromHostValues : public testing::TestWithParam<HostValueCase> {};
+
+// Whatever a host sends, every shape comes back (the ripple's wrap once looped for ever on a huge
+// Tone) and looks as the nearest value in 0..1 would.
+TEST_P(CurvesFromHostValues, DrawAsTheNearestValueInRange) {
+  const HostValueCase& c = GetParam();
+  curves::Curve table = curves::cosineTable();
+  curves::Curve pulse = curves::pulseFromSharpness(c.hostValue);
+  EXPECT_EQ(pulse, curves::pulseFromSharpness(c.drawnAs));
+  curves::Curve ripple = curves::rippleFromTone(pulse, c.hostValue, table);
+  EXPECT_EQ(ripple, curves::rippleFromTone(pulse, c.drawnAs, table));
+  for (float entry : ripple) EXPECT_TRUE(entry >= -1.0f && entry <= 1.0f) << entry;
+  EXPECT_EQ(curves::feedbackColor(c.hostValue), curves::feedbackColor(c.drawnAs));
+}
+
+constexpr float infinity = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Table, CurvesFromHostValues,
+                         testing::Values(HostValueCase{std::numeric_limits<float>::quiet_NaN(), 0.0f},
+                                         HostValueCase{-infinity, 0.0f}, HostValueCase{-1e10f, 0.0f},
+                                         HostValueCase{-0.0f, 0.0f}, HostValueCase{1.0001f, 1.0f},
+                                         HostValueCase{1e7f, 1.0f}, HostValueCase{2.5e8f, 1.0f},
+                                         HostValueCase{std::numeric_limits<float>::max(), 1.0f},
+                                         HostValueCase{infinity, 1.0f}));
 
 TEST(CurveDisplayGeometry, OffsetsAndRowsFollowTheBounds) {
   CurveDisplay display({16, 33, 155, 111}, nullptr, 9999, nullptr, 3);

@@ -1,11 +1,26 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "SoundFiles.h"
 #include "ToolRun.h"
 
 namespace {
+
+// A WAV file's bytes with the 32-bit field `offset` bytes past the first name of `chunk` set to `value`.
+std::string withField(std::string wav, const char* chunk, size_t offset, uint32_t value) {
+  size_t at = wav.find(chunk) + offset;
+  for (size_t i = 0; i < 4; ++i) wav[at + i] = static_cast<char>(value >> (8 * i));
+  return wav;
+}
+
+constexpr size_t sampleRateInFormat = 12;
+constexpr size_t lengthInChunk = 4;
 
 struct ErrorCase {
   const char* what;
@@ -19,6 +34,10 @@ const ErrorCase errorCases[] = {
     {"unreadable input", {"render", "FOLDER/notes.txt", "OUT"}, "cannot read FOLDER/notes.txt:"},
     {"input is a folder", {"render", "FOLDER", "OUT"}, "it is a folder"},
     {"too many channels", {"render", "FOLDER/three.wav", "OUT"}, "has 3 channels"},
+    {"input cut short", {"render", "FOLDER/cut.wav", "OUT"},
+     "cannot read FOLDER/cut.wav: it holds 400 of the 800 frames its header declares; the file was cut short"},
+    {"absurd sample rate", {"render", "FOLDER/fast.wav", "OUT", "--tail", "0.001"},
+     "FOLDER/fast.wav declares 2147483647 Hz; qpxhost renders 1 to 768000 Hz"},
     {"module does not load", {"--module", "FOLDER/notes.txt", "render", "IN", "OUT"}, "cannot load module FOLDER/notes.txt"},
     {"module missing", {"--module", "FOLDER/none.so", "render", "IN", "OUT"}, "cannot load module FOLDER/none.so"},
     {"module has no main", {"--module", "MODULES/QpxhostNoMainModule.so", "render", "IN", "OUT"}, "has no exported main"},
@@ -55,6 +74,9 @@ class RenderError : public ::testing::TestWithParam<ErrorCase> {
   void SetUp() override {
     writeSound(folder.path("in.wav"), makeSound(1, 8000, 800, [](int64_t i, int) { return (i % 16) / 32.0f; }));
     writeSound(folder.path("three.wav"), makeSound(3, 8000, 10, [](int64_t, int) { return 0.0f; }));
+    std::string wav = fileContents(folder.path("in.wav"));
+    writeFileContents(folder.path("cut.wav"), wav.substr(0, wav.size() - 400 * sizeof(float)));
+    writeFileContents(folder.path("fast.wav"), withField(wav, "fmt ", sampleRateInFormat, 2147483647));
     writeFileContents(folder.path("notes.txt"), "not audio, not a module\n");
     std::filesystem::create_directory(folder.path("sub"));
   }
@@ -121,5 +143,54 @@ TEST(RenderOutput, MissingFolderIsReportedAndNothingIsWritten) {
   EXPECT_NE(run.err.find("qpxhost: cannot write " + folder.path("absent/out.wav")), std::string::npos) << run.err;
   EXPECT_EQ(folder.names(), std::vector<std::string>{"in.wav"});
 }
+
+// Read through a pipe, a file cut short shows only where its audio ends: the render fails there
+// and leaves OUT as it was.
+TEST(CutShortInput, ThroughAPipeFailsWhereTheAudioEnds) {
+  ScratchFolder folder;
+  writeSound(folder.path("whole.wav"), makeSound(1, 8000, 4000, [](int64_t i, int) { return (i % 16) / 32.0f; }));
+  std::string wav = fileContents(folder.path("whole.wav"));
+  std::string cut = wav.substr(0, wav.size() - 2000 * sizeof(float));
+  std::string pipe = folder.path("in.pipe");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  writeFileContents(folder.path("out.wav"), "the previous render");
+  std::thread feeder([&] {
+    int descriptor = open(pipe.c_str(), O_WRONLY);
+    EXPECT_EQ(write(descriptor, cut.data(), cut.size()), static_cast<ssize_t>(cut.size()));
+    close(descriptor);
+  });
+  ToolRun run = runQpxhost({"render", pipe, folder.path("out.wav")});
+  int release = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // frees the feeder had the render never opened the pipe
+  feeder.join();
+  close(release);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("qpxhost: cannot read " + pipe + ": it holds 2000 of the 4000 frames its header declares"),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(fileContents(folder.path("out.wav")), "the previous render");
+  EXPECT_EQ(folder.names(), (std::vector<std::string>{"in.pipe", "out.wav", "whole.wav"}));
+}
+
+class UnknownLength : public testing::TestWithParam<uint32_t> {};
+
+// Writers that cannot go back to the header (into a pipe) leave a mark for "length unknown" in
+// place of the lengths: such a file is whole, and renders every frame it holds.
+TEST_P(UnknownLength, RendersEveryFrameTheFileHolds) {
+  ScratchFolder folder;
+  writeSound(folder.path("whole.wav"), makeSound(1, 8000, 800, [](int64_t i, int) { return (i % 16) / 32.0f; }));
+  std::string wav = fileContents(folder.path("whole.wav"));
+  writeFileContents(folder.path("in.wav"),
+                    withField(withField(wav, "RIFF", lengthInChunk, GetParam()), "data", lengthInChunk, GetParam()));
+  ToolRun run = runQpxhost({"render", folder.path("in.wav"), folder.path("out.wav")});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readSound(folder.path("out.wav")).frames(), 800);
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, UnknownLength, testing::Values(0x7FFFF000u, 0x7FFFFFFFu, 0xFFFFFFFFu),
+                         [](const testing::TestParamInfo<uint32_t>& info) {
+                           char name[16];
+                           snprintf(name, sizeof name, "0x%08X", info.param);
+                           return std::string(name);
+                         });
 
 }  // namespace

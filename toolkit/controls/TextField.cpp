@@ -86,19 +86,32 @@ void TextField::focusGained(Canvas* canvas) {
   editBrush = nullptr;
   editWindow = platform::createEditControl(ownerFrame->window, area, text.c_str(), editPlacement(alignment), editFont,
                                            this);
-  if (editWindow == nullptr) releaseEditControl();
+  if (editWindow == nullptr) {
+    releaseEditControl();
+    return;
+  }
+  // Read back as the typed text will be, so a text the control cut does not count as typing.
+  textWhenOpened_ = editControlText();
 }
 
 void TextField::focusLost(Canvas* canvas) {
   if (editWindow == nullptr || ownerFrame == nullptr || ownerFrame->focusView() != this) return;
   ownerFrame->moveFocusTo(nullptr);
-  DisplayText oldText(text.c_str());
+  DisplayText typed = editControlText();
+  releaseEditControl();
+  // The field's own text may have moved on while the box was open (automation, a program change):
+  // a box left as it opened must not put the old text back.
+  if (std::strcmp(typed.c_str(), textWhenOpened_.c_str()) != 0) {
+    text = typed;
+    tellListenerOfChange(canvas);
+  }
+  sendLooseFocusNotice();
+}
+
+DisplayText TextField::editControlText() const {
   char typed[editReadCapacity];
   platform::readEditControlText(editWindow, typed, editReadCapacity);
-  text.assign(typed);
-  releaseEditControl();
-  if (std::strcmp(text.c_str(), oldText.c_str()) != 0) tellListenerOfChange(canvas);
-  sendLooseFocusNotice();
+  return DisplayText(typed);
 }
 
 void TextField::releaseEditControl() {

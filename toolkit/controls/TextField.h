@@ -8,7 +8,7 @@
 // A value display that shows a text of its own and lets the user edit it: a click (or a double
 // click, with EditOnDoubleClick) opens the platform's single-line edit control exactly over the
 // field with all text selected; Enter or the loss of the keyboard focus closes it, stores the text
-// and tells the listener when the text changed.
+// and tells the listener when the user changed the text the box opened with.
 class TextField : public ValueDisplay, private platform::EditControlEvents {
  public:
   // Write the text shown for the field's text.
@@ -21,7 +21,8 @@ class TextField : public ValueDisplay, private platform::EditControlEvents {
 
   void paint(Canvas* canvas) override;
   void onMouseDown(Canvas* canvas, Point where) override;
-  // Ends editing: the typed text is stored and the listener hears of a change.
+  // Ends editing: a text that differs from the one the box opened with is stored and the listener
+  // hears of it; a box left as it opened changes nothing.
   void focusLost(Canvas* canvas) override;
   // Starts editing.
   void focusGained(Canvas* canvas) override;
@@ -61,6 +62,9 @@ class TextField : public ValueDisplay, private platform::EditControlEvents {
   void readDoubleClickTime(platform::NativeWindow window);
   // Destroys the edit control and frees its font and brush.
   void releaseEditControl();
+  DisplayText editControlText() const;
   void tellListenerOfChange(Canvas* canvas);
   void sendLooseFocusNotice();
+
+  DisplayText textWhenOpened_;
 };

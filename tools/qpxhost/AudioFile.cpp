@@ -1,84 +1,54 @@
 #include "AudioFile.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 
 #include "OutputFormat.h"
 #include "ToolError.h"
 
 namespace {
 
-constexpr int symbolicLinkHops = 40;
-
-std::string folderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-std::string baseNameOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The file a chain of symbolic links names, whether or not it exists yet: replacing the link itself
-// would cut it from the file the user keeps linked there.
-std::string linkTarget(const std::string& path) {
-  std::string current = path;
-  for (int hop = 0; hop < symbolicLinkHops; ++hop) {
-    std::error_code error;
-    if (!std::filesystem::is_symlink(current, error)) return current;
-    std::string target = std::filesystem::read_symlink(current, error).string();
-    if (error) throw ToolError("cannot write " + path + ": " + error.message());
-    current = !target.empty() && target.front() == '/' ? target : folderOf(current) + target;
-  }
-  throw ToolError("cannot write " + path + ": " + strerror(ELOOP));
-}
-
-// A device, a pipe or a socket: something to write into, not a file to replace.
-bool isSpecialFile(const std::string& path) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) != 0) return false;
-  if (S_ISDIR(status.st_mode)) throw ToolError("cannot write " + path + ": it is a folder");
-  return !S_ISREG(status.st_mode);
-}
-
-// A replaced file keeps who may read and write it.
-void keepPermissionsOf(const std::string& path, int descriptor) {
-  struct stat status {};
-  if (stat(path.c_str(), &status) == 0) fchmod(descriptor, status.st_mode & 07777);
-}
-
-std::string temporaryFolder() { return std::filesystem::temp_directory_path().string() + "/"; }
-
-void copyInto(const std::string& source, const std::string& path) {
-  int in = open(source.c_str(), O_RDONLY);
-  int out = open(path.c_str(), O_WRONLY);
-  std::string failure = in < 0 || out < 0 ? strerror(errno) : "";
-  char buffer[1 << 16];
-  for (ssize_t count; failure.empty() && (count = read(in, buffer, sizeof buffer)) != 0;) {
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) failure = strerror(errno);
-    for (ssize_t done = 0; failure.empty() && done < count;) {
-      ssize_t written = ::write(out, buffer + done, static_cast<size_t>(count - done));
-      if (written < 0 && errno != EINTR) failure = strerror(errno);
-      if (written > 0) done += written;
-    }
-  }
-  if (in >= 0) close(in);
-  if (out >= 0 && close(out) != 0 && failure.empty()) failure = strerror(errno);
-  if (!failure.empty()) throw ToolError("cannot write " + path + ": " + failure);
-}
-
 // libsndfile reports some refusals, such as FLAC's of samples out of its range, without an error code.
 std::string writeFailure(SNDFILE* file) {
   return sf_error(file) != SF_ERR_NO_ERROR ? sf_strerror(file) : "the encoder did not take the samples";
+}
+
+// Bytes a sample takes in the encodings whose frames all have one size; 0 for the others.
+int bytesPerSample(int format) {
+  switch (format & SF_FORMAT_SUBMASK) {
+    case SF_FORMAT_PCM_S8:
+    case SF_FORMAT_PCM_U8:
+    case SF_FORMAT_ULAW:
+    case SF_FORMAT_ALAW: return 1;
+    case SF_FORMAT_PCM_16: return 2;
+    case SF_FORMAT_PCM_24: return 3;
+    case SF_FORMAT_PCM_32:
+    case SF_FORMAT_FLOAT: return 4;
+    case SF_FORMAT_DOUBLE: return 8;
+    default: return 0;
+  }
+}
+
+// Writers that cannot go back to the header (into a pipe) leave a length from here up in it, sox
+// this one and others the largest 32-bit numbers, meaning "unknown": such a file is whole.
+constexpr uint32_t unknownLengthMarks = 0x7FFFF000;
+
+// The frames a WAV file's data chunk declares; -1 when it declares no length it can be held to.
+// libsndfile quietly reads only what a shorter file holds.
+int64_t declaredFrames(SNDFILE* file, const SF_INFO& info) {
+  int container = info.format & SF_FORMAT_TYPEMASK;
+  int frameBytes = bytesPerSample(info.format) * info.channels;
+  if ((container != SF_FORMAT_WAV && container != SF_FORMAT_WAVEX) || frameBytes <= 0) return -1;
+  SF_CHUNK_INFO data{};
+  std::memcpy(data.id, "data", 4);
+  data.id_size = 4;
+  SF_CHUNK_ITERATOR* chunk = sf_get_chunk_iterator(file, &data);
+  if (chunk == nullptr || sf_get_chunk_size(chunk, &data) != SF_ERR_NO_ERROR) return -1;
+  if (data.datalen >= unknownLengthMarks) return -1;
+  return static_cast<int64_t>(data.datalen / static_cast<uint32_t>(frameBytes));
 }
 
 }  // namespace
@@ -89,6 +59,12 @@ AudioReader::AudioReader(const std::string& path) : path_(path) {
   if (S_ISDIR(status.st_mode)) throw ToolError("cannot read " + path + ": it is a folder");
   file_ = sf_open(path.c_str(), SFM_READ, &info_);
   if (file_ == nullptr) throw ToolError("cannot read " + path + ": " + sf_strerror(nullptr));
+  declaredFrames_ = declaredFrames(file_, info_);
+  if (info_.frames < declaredFrames_) {
+    ToolError cutShort = cutShortError(info_.frames);
+    sf_close(file_);
+    throw cutShort;
+  }
 }
 
 AudioReader::~AudioReader() { sf_close(file_); }
@@ -98,11 +74,20 @@ int64_t AudioReader::read(float* interleaved, int64_t frames) {
   if (count < frames && sf_error(file_) != SF_ERR_NO_ERROR) {
     throw ToolError("cannot read " + path_ + ": " + sf_strerror(file_));
   }
+  framesRead_ += count;
+  // Through a pipe the end of the audio shows only here.
+  if (count < frames && framesRead_ < declaredFrames_) throw cutShortError(framesRead_);
   return count;
 }
 
+// Half a recording rendered as if it were the whole would pass for a finished render.
+ToolError AudioReader::cutShortError(int64_t framesHeld) const {
+  return ToolError("cannot read " + path_ + ": it holds " + std::to_string(framesHeld) + " of the " +
+                   std::to_string(declaredFrames_) + " frames its header declares; the file was cut short");
+}
+
 PendingAudioFile::PendingAudioFile(const std::string& path, int format, int channels, int sampleRate)
-    : path_(path) {
+    : path_(path), pending_(path) {
   SF_INFO info{};
   info.format = format;
   info.channels = channels;
@@ -111,15 +96,7 @@ PendingAudioFile::PendingAudioFile(const std::string& path, int format, int chan
     throw ToolError("cannot write " + describeFormat(format) + " with " + std::to_string(channels) + " channels to " +
                     path);
   }
-  std::string folder = temporaryFolder();
-  if (!isSpecialFile(path)) {
-    destination_ = linkTarget(path);
-    folder = folderOf(destination_);
-  }
-  std::string name = baseNameOf(destination_.empty() ? path : destination_);
-  temporary_ = std::make_unique<TemporaryFile>(folder + "." + name + ".XXXXXX", path);
-  int descriptor = temporary_->takeDescriptor();
-  if (!destination_.empty()) keepPermissionsOf(destination_, descriptor);
+  int descriptor = pending_.takeDescriptor();
   file_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
   if (file_ == nullptr) {
     close(descriptor);
@@ -141,12 +118,5 @@ void PendingAudioFile::commit() {
   int closeResult = sf_close(file_);
   file_ = nullptr;
   if (closeResult != 0) throw ToolError("cannot write " + path_ + ": " + sf_error_number(closeResult));
-  if (destination_.empty()) {
-    copyInto(temporary_->path(), path_);
-    return;  // the temporary file goes with its owner
-  }
-  if (rename(temporary_->path().c_str(), destination_.c_str()) != 0) {
-    throw ToolError("cannot write " + path_ + ": " + strerror(errno));
-  }
-  temporary_->release();
+  pending_.commit();
 }

@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "TemporaryFile.h"
+#include "PendingFile.h"
+#include "ToolError.h"
 
-// An audio file libsndfile can read, opened for reading frames in order.
+// An audio file libsndfile can read, opened for reading frames in order. A WAV file that holds
+// fewer frames than its header declares is refused as cut short, at the start or, read through a
+// pipe, where its audio ends.
 class AudioReader {
  public:
   explicit AudioReader(const std::string& path);
@@ -24,15 +27,18 @@ class AudioReader {
   int64_t read(float* interleaved, int64_t frames);
 
  private:
+  ToolError cutShortError(int64_t framesHeld) const;
+
   std::string path_;
   SF_INFO info_{};
   SNDFILE* file_ = nullptr;
+  // -1 when the header declares no length to hold the file to.
+  int64_t declaredFrames_ = -1;
+  int64_t framesRead_ = 0;
 };
 
-// An audio file written under a temporary name, so that OUT changes only, and all at once, when the
-// render succeeded. A regular file (or a new one) is replaced by a rename in its folder, through any
-// symbolic links to the file they name; a device or a pipe is written in place, in one go, once the
-// render is complete. A render that fails or is interrupted leaves no temporary file behind.
+// An audio file written as a PendingFile: OUT changes only, and all at once, when the render
+// succeeded.
 class PendingAudioFile {
  public:
   PendingAudioFile(const std::string& path, int format, int channels, int sampleRate);
@@ -46,8 +52,6 @@ class PendingAudioFile {
 
  private:
   std::string path_;
-  // The regular file the render replaces; empty when OUT is a device or a pipe.
-  std::string destination_;
-  std::unique_ptr<TemporaryFile> temporary_;
+  PendingFile pending_;
   SNDFILE* file_ = nullptr;
 };

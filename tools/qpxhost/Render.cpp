@@ -12,12 +12,17 @@
 #include "EffectModule.h"
 #include "OutputFormat.h"
 #include "OutputLevels.h"
+#include "PendingFile.h"
 #include "ProgressBar.h"
 #include "ToolError.h"
 #include "Transport.h"
 #include "plugin/Opcodes.h"
 
 namespace {
+
+// The highest rate audio interfaces and files go to; a header that claims more is damaged, and
+// rendering by it would make a tail of gigabytes.
+constexpr int highestSampleRate = 768000;
 
 struct ResolvedRamp {
   int32_t param;
@@ -55,7 +60,10 @@ void checkChannels(const AudioReader& input, const EffectRecord& record, const s
   if (input.channels() > 2) {
     throw ToolError(path + " has " + std::to_string(input.channels()) + " channels; qpxhost renders mono or stereo files");
   }
-  if (input.sampleRate() <= 0) throw ToolError(path + " has no sample rate");
+  if (input.sampleRate() < 1 || input.sampleRate() > highestSampleRate) {
+    throw ToolError(path + " declares " + std::to_string(input.sampleRate()) + " Hz; qpxhost renders 1 to " +
+                    std::to_string(highestSampleRate) + " Hz");
+  }
   if (record.outputCount < 1 || record.inputCount < 0) {
     throw ToolError("the module has " + std::to_string(record.outputCount) + " outputs; it cannot render a file");
   }
@@ -158,6 +166,8 @@ class Renderer {
 int runRender(const Options& options) {
   AudioReader input(options.inputPath);
   std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  refuseToOverwrite(options.outputPath, options.inputPath, "the input");
+  refuseToOverwrite(options.outputPath, modulePath, "the module");
   auto module = loadModule(modulePath);
   ToolHost host;
   auto effect = createEffect(*module, host, modulePath);

@@ -1,10 +1,15 @@
 #include <png.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "Commands.h"
 #include "EffectModule.h"
+#include "PendingFile.h"
 #include "ToolError.h"
 #include "platform/InputFlags.h"
 #include "platform/headless/HeadlessDisplay.h"
@@ -32,9 +37,19 @@ void writePng(const headless::Display& display, const std::string& path) {
   image.width = static_cast<png_uint_32>(display.width());
   image.height = static_cast<png_uint_32>(display.height());
   image.format = PNG_FORMAT_RGB;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-    throw ToolError("cannot write " + path + ": " + image.message);
+  // Not png_image_write_to_file: it removes the file it failed to write, even a device.
+  PendingFile output(path);
+  int descriptor = output.takeDescriptor();
+  FILE* file = fdopen(descriptor, "wb");
+  if (file == nullptr) {
+    close(descriptor);
+    throw ToolError("cannot write " + path + ": " + strerror(errno));
   }
+  bool written = png_image_write_to_stdio(&image, file, 0, rgb.data(), 0, nullptr) != 0;
+  bool closed = fclose(file) == 0;
+  if (!written) throw ToolError("cannot write " + path + ": " + image.message);
+  if (!closed) throw ToolError("cannot write " + path + ": " + strerror(errno));
+  output.commit();
 }
 
 // The idle time a host gives its editor between two user actions, and the paints it delivers.
@@ -55,6 +70,7 @@ void click(HostedEffect& effect, headless::Display& display, Point at) {
 
 int runSnapshot(const Options& options) {
   std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  refuseToOverwrite(options.outputPath, path, "the module");
   auto module = loadModule(path);
   ToolHost host;
   auto effect = createEffect(*module, host, path);

@@ -169,6 +169,57 @@ TEST_F(TextFieldFixture, ManyEditsLeaveNoNativeObjectsBehind) {
   EXPECT_EQ(display.watchedLiveObjects(), before);
 }
 
+struct ChangedWhileOpenCase {
+  const char* name;
+  const char* typed;  // none: the box is left as it opened
+  bool focusMovesAway;  // else Enter
+  Log expected;
+  const char* fieldText;
+};
+
+void PrintTo(const ChangedWhileOpenCase& c, std::ostream* out) { *out << c.name; }
+
+class ChangedWhileOpen : public TextFieldFixture, public testing::WithParamInterface<ChangedWhileOpenCase> {};
+
+// The host moves the field on (automation, a program change) while its box still shows the old text:
+// only text the user typed over what the box opened with is stored and sent.
+TEST_P(ChangedWhileOpen, OnlyTypingOverTheOpeningTextCounts) {
+  const ChangedWhileOpenCase& c = GetParam();
+  clickAt({20, 15});
+  field->setFieldText("80%");
+  if (c.typed) display.typeText(c.typed);
+  if (c.focusMovesAway) {
+    display.moveKeyboardFocusAway();
+  } else {
+    display.pressEnter();
+  }
+  EXPECT_EQ(log, c.expected);
+  char text[DisplayText::capacity];
+  field->fieldText(text);
+  EXPECT_STREQ(text, c.fieldText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChangedWhileOpen,
+    testing::Values(ChangedWhileOpenCase{"untouched_then_enter", nullptr, false, {"notice LooseFocus"}, "80%"},
+                    ChangedWhileOpenCase{"untouched_then_focus_loss", nullptr, true, {"notice LooseFocus"}, "80%"},
+                    ChangedWhileOpenCase{"opening_text_retyped", "50%", false, {"notice LooseFocus"}, "80%"},
+                    ChangedWhileOpenCase{"new_text_typed", "60%", false, {"changed 101 60%", "notice LooseFocus"}, "60%"},
+                    ChangedWhileOpenCase{"the_hosts_text_typed", "80%", true, {"changed 101 80%", "notice LooseFocus"},
+                                         "80%"}),
+    [](const testing::TestParamInfo<ChangedWhileOpenCase>& info) { return info.param.name; });
+
+// The box reads back at most 254 characters: a longer field text it opened with is still not typing.
+TEST_F(TextFieldFixture, ALongTextLeftUntouchedIsNeitherCutNorSent) {
+  field->setFieldText(std::string(255, 'y').c_str());
+  clickAt({20, 15});
+  display.pressEnter();
+  EXPECT_EQ(log, (Log{"notice LooseFocus"}));
+  char text[DisplayText::capacity];
+  field->fieldText(text);
+  EXPECT_EQ(std::string(text), std::string(255, 'y'));
+}
+
 struct DoubleClickCase {
   std::vector<uint32_t> clickTicks;
   std::vector<bool> opens;  // after each click

@@ -1,0 +1,106 @@
+#include "PendingFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "ToolError.h"
+
+namespace {
+
+constexpr int symbolicLinkHops = 40;
+
+std::string folderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string baseNameOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a chain of symbolic links names, whether or not it exists yet: replacing the link itself
+// would cut it from the file the user keeps linked there.
+std::string linkTarget(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < symbolicLinkHops; ++hop) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(current, error)) return current;
+    std::string target = std::filesystem::read_symlink(current, error).string();
+    if (error) throw ToolError("cannot write " + path + ": " + error.message());
+    current = !target.empty() && target.front() == '/' ? target : folderOf(current) + target;
+  }
+  throw ToolError("cannot write " + path + ": " + strerror(ELOOP));
+}
+
+// A device, a pipe or a socket: something to write into, not a file to replace.
+bool isSpecialFile(const std::string& path) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) != 0) return false;
+  if (S_ISDIR(status.st_mode)) throw ToolError("cannot write " + path + ": it is a folder");
+  return !S_ISREG(status.st_mode);
+}
+
+// A replaced file keeps who may read and write it.
+void keepPermissionsOf(const std::string& path, const std::string& replacement) {
+  struct stat status {};
+  if (stat(path.c_str(), &status) == 0) chmod(replacement.c_str(), status.st_mode & 07777);
+}
+
+std::string temporaryFolder() { return std::filesystem::temp_directory_path().string() + "/"; }
+
+void copyInto(const std::string& source, const std::string& path) {
+  int in = open(source.c_str(), O_RDONLY);
+  int out = open(path.c_str(), O_WRONLY);
+  std::string failure = in < 0 || out < 0 ? strerror(errno) : "";
+  char buffer[1 << 16];
+  for (ssize_t count; failure.empty() && (count = read(in, buffer, sizeof buffer)) != 0;) {
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) failure = strerror(errno);
+    for (ssize_t done = 0; failure.empty() && done < count;) {
+      ssize_t written = ::write(out, buffer + done, static_cast<size_t>(count - done));
+      if (written < 0 && errno != EINTR) failure = strerror(errno);
+      if (written > 0) done += written;
+    }
+  }
+  if (in >= 0) close(in);
+  if (out >= 0 && close(out) != 0 && failure.empty()) failure = strerror(errno);
+  if (!failure.empty()) throw ToolError("cannot write " + path + ": " + failure);
+}
+
+}  // namespace
+
+PendingFile::PendingFile(const std::string& path) : path_(path) {
+  std::string folder = temporaryFolder();
+  if (!isSpecialFile(path)) {
+    destination_ = linkTarget(path);
+    folder = folderOf(destination_);
+  }
+  std::string name = baseNameOf(destination_.empty() ? path : destination_);
+  temporary_ = std::make_unique<TemporaryFile>(folder + "." + name + ".XXXXXX", path);
+  if (!destination_.empty()) keepPermissionsOf(destination_, temporary_->path());
+}
+
+void PendingFile::commit() {
+  if (destination_.empty()) {
+    copyInto(temporary_->path(), path_);
+    return;  // the temporary file goes with its owner
+  }
+  if (rename(temporary_->path().c_str(), destination_.c_str()) != 0) {
+    throw ToolError("cannot write " + path_ + ": " + strerror(errno));
+  }
+  temporary_->release();
+}
+
+void refuseToOverwrite(const std::string& outputPath, const std::string& keptPath, const std::string& what) {
+  struct stat output {}, kept {};
+  if (stat(outputPath.c_str(), &output) != 0 || stat(keptPath.c_str(), &kept) != 0) return;
+  if (!S_ISREG(output.st_mode) || output.st_dev != kept.st_dev || output.st_ino != kept.st_ino) return;
+  throw ToolError("cannot write " + outputPath + ": it would overwrite " + what + " " + keptPath);
+}
