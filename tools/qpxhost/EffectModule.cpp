@@ -39,6 +39,13 @@ std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
   return module;
 }
 
+std::string chosenModulePath(const Options& options) {
+  return options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+}
+
+OpenedEffect::OpenedEffect(const std::string& path)
+    : path(path), module_(loadModule(path)), effect_(createEffect(*module_, host, path)) {}
+
 std::unique_ptr<HostedEffect> createEffect(const LoadedModule& module, HostServices& host, const std::string& path) {
   auto effect = std::make_unique<HostedEffect>(module.entry(), host);
   if (effect->record() == nullptr) throw ToolError("module " + path + ": main returned no effect");

@@ -20,12 +20,34 @@ class ToolHost : public HostServices {
 // The module qpxhost loads when no --module is given: the one built beside it.
 std::string defaultModulePath();
 
+// The module a command works on: the one --module names, else the default.
+std::string chosenModulePath(const Options& options);
+
 // Throws ToolError when the module does not load or exports no `main`.
 std::unique_ptr<LoadedModule> loadModule(const std::string& path);
 
 // Creates an effect through the module's `main`; throws ToolError when `main` declines or hands back
 // something that is not an effect record.
 std::unique_ptr<HostedEffect> createEffect(const LoadedModule& module, HostServices& host, const std::string& path);
+
+// A command's effect: its module loaded, and one effect created through `main` with qpxhost's host.
+// Neither moves, since the effect holds on to both.
+class OpenedEffect {
+ public:
+  explicit OpenedEffect(const std::string& path);
+  OpenedEffect(const OpenedEffect&) = delete;
+  OpenedEffect& operator=(const OpenedEffect&) = delete;
+
+  HostedEffect& operator*() { return *effect_; }
+  HostedEffect* operator->() { return effect_.get(); }
+
+  const std::string path;
+  ToolHost host;
+
+ private:
+  std::unique_ptr<LoadedModule> module_;
+  std::unique_ptr<HostedEffect> effect_;
+};
 
 // Program names as a host lists them, without changing the current program.
 std::vector<std::string> programNames(HostedEffect& effect);

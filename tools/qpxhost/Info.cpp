@@ -72,10 +72,8 @@ void printParameters(HostedEffect& effect) {
 int runVersion(const Options& options) {
   printf("qpxhost %s\n", QPXHOST_VERSION);
   fflush(stdout);
-  std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  auto module = loadModule(modulePath);
-  ToolHost host;
-  auto effect = createEffect(*module, host, modulePath);
+  std::string modulePath = chosenModulePath(options);
+  OpenedEffect effect(modulePath);
   effect->dispatch(OP_OPEN);
   const EffectRecord& record = *effect->record();
   printf("module %s: effect %s version %d, vendor \"%s\" version %d\n", modulePath.c_str(),
@@ -85,10 +83,8 @@ int runVersion(const Options& options) {
 }
 
 int runInfo(const Options& options) {
-  std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
-  auto module = loadModule(modulePath);
-  ToolHost host;
-  auto effect = createEffect(*module, host, modulePath);
+  std::string modulePath = chosenModulePath(options);
+  OpenedEffect effect(modulePath);
   effect->dispatch(OP_OPEN);
   const EffectRecord& record = *effect->record();
   printf("module:     %s\n", modulePath.c_str());

@@ -165,12 +165,11 @@ class Renderer {
 
 int runRender(const Options& options) {
   AudioReader input(options.inputPath);
-  std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  std::string modulePath = chosenModulePath(options);
   refuseToOverwrite(options.outputPath, options.inputPath, "the input");
   refuseToOverwrite(options.outputPath, modulePath, "the module");
-  auto module = loadModule(modulePath);
-  ToolHost host;
-  auto effect = createEffect(*module, host, modulePath);
+  OpenedEffect effect(modulePath);
+  ToolHost& host = effect.host;
   checkChannels(input, *effect->record(), options.inputPath);
   Settings settings = resolveSettings(*effect, options);
 

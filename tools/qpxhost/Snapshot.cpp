@@ -69,11 +69,9 @@ void click(HostedEffect& effect, headless::Display& display, Point at) {
 }  // namespace
 
 int runSnapshot(const Options& options) {
-  std::string path = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  std::string path = chosenModulePath(options);
   refuseToOverwrite(options.outputPath, path, "the module");
-  auto module = loadModule(path);
-  ToolHost host;
-  auto effect = createEffect(*module, host, path);
+  OpenedEffect effect(path);
   effect->start(44100.0f, 512, options.program ? findProgram(*effect, *options.program) : 0);
   for (const TypedValue& typed : options.typedValues) setTypedValue(*effect, findParam(*effect, typed.param), typed);
   EditorRect* rect = nullptr;

@@ -86,7 +86,7 @@ ChannelBuffers outputBuffersFor(HostedEffect& effect, int64_t frames) {
 }
 
 int runValidate(const Options& options) {
-  std::string modulePath = options.modulePath.empty() ? defaultModulePath() : options.modulePath;
+  std::string modulePath = chosenModulePath(options);
   uint32_t seed = options.seed.value_or(std::random_device{}());
   printf("validating %s\n", modulePath.c_str());
   ValidationReport report;
