@@ -8,60 +8,14 @@
 #include <optional>
 
 #include "PluginHost.h"
+#include "Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/Processor.h"
-#include "qpxhost/SoundFiles.h"
-#include "qpxhost/ToolRun.h"
 
 namespace {
 
-constexpr double sampleRate = 44100.0;
+constexpr double sampleRate = testSampleRate;
 constexpr int64_t inputFrames = 30720;
-
-// White noise on the left, a sawtooth on the right: the same bits for every render.
-StereoSound testInput() {
-  StereoSound sound{std::vector<float>(inputFrames), std::vector<float>(inputFrames)};
-  uint32_t state = 12345u;
-  for (int64_t i = 0; i < inputFrames; ++i) {
-    state = state * 1664525u + 1013904223u;
-    sound.left[i] = static_cast<float>(static_cast<int32_t>(state >> 8) - (1 << 23)) / static_cast<float>(1 << 25);
-    sound.right[i] = static_cast<float>(i % 97) / 97.0f - 0.5f;
-  }
-  return sound;
-}
-
-// The same input through qpxhost render, with these options.
-StereoSound qpxhostRender(const StereoSound& input, std::vector<std::string> options) {
-  ScratchFolder folder;
-  Sound file = makeSound(2, static_cast<int>(sampleRate), inputFrames,
-                         [&](int64_t i, int c) { return c == 0 ? input.left[i] : input.right[i]; });
-  writeSound(folder.path("in.wav"), file);
-  std::vector<std::string> arguments{"render", folder.path("in.wav"), folder.path("out.wav"), "--float"};
-  arguments.insert(arguments.end(), options.begin(), options.end());
-  ToolRun run = runQpxhost(arguments);
-  if (run.exitCode != 0) throw std::runtime_error("qpxhost render failed: " + run.err);
-  Sound rendered = readSound(folder.path("out.wav"));
-  StereoSound output;
-  for (int64_t i = 0; i < rendered.frames(); ++i) {
-    output.left.push_back(rendered.at(i, 0));
-    output.right.push_back(rendered.at(i, 1));
-  }
-  return output;
-}
-
-// Equal bit for bit, with the first differing frame named.
-::testing::AssertionResult sameSamples(const StereoSound& actual, const StereoSound& expected) {
-  if (actual.left.size() != expected.left.size()) {
-    return ::testing::AssertionFailure() << actual.left.size() << " frames, expected " << expected.left.size();
-  }
-  for (size_t i = 0; i < actual.left.size(); ++i) {
-    if (actual.left[i] != expected.left[i] || actual.right[i] != expected.right[i]) {
-      return ::testing::AssertionFailure() << "frame " << i << ": " << actual.left[i] << ", " << actual.right[i]
-                                           << " expected " << expected.left[i] << ", " << expected.right[i];
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // The core alone, processing the stretches between `boundaries` with the transport the test says
 // the host's messages describe there (none: free-running).
@@ -107,7 +61,7 @@ class Lv2Host : public ::testing::Test {
   }
 
   PluginWorld world;
-  StereoSound input = testInput();
+  StereoSound input = testInput(inputFrames);
 };
 
 struct SyncCase {
