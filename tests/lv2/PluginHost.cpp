@@ -25,16 +25,19 @@ PluginWorld::PluginWorld() : world_(lilv_world_new()) {
   plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
   lilv_node_free(uri);
   if (plugin_ == nullptr) throw std::runtime_error("the bundle has no plug-in " + std::string(pluginUri));
+  for (uint32_t index = 0; index < lilv_plugin_get_num_ports(plugin_); ++index) {
+    const LilvNode* symbol = lilv_port_get_symbol(plugin_, lilv_plugin_get_port_by_index(plugin_, index));
+    portSymbols_.emplace_back(lilv_node_as_string(symbol));
+  }
 }
 
 PluginWorld::~PluginWorld() { lilv_world_free(world_); }
 
 uint32_t PluginWorld::portIndex(const char* symbol) const {
-  LilvNode* name = lilv_new_string(world_, symbol);
-  const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin_, name);
-  lilv_node_free(name);
-  if (port == nullptr) throw std::runtime_error(std::string("no port ") + symbol);
-  return lilv_port_get_index(plugin_, port);
+  for (uint32_t index = 0; index < portSymbols_.size(); ++index) {
+    if (portSymbols_[index] == symbol) return index;
+  }
+  throw std::runtime_error(std::string("no port ") + symbol);
 }
 
 TimeSequence::TimeSequence(UridMap& urids) : urids_(urids), buffer_(sequenceWords) {

@@ -20,12 +20,14 @@ class PluginWorld {
 
   const LilvPlugin* plugin() const { return plugin_; }
   UridMap& urids() { return urids_; }
+  // Looked up among the symbols read once from the bundle, so a running host allocates nothing.
   uint32_t portIndex(const char* symbol) const;
 
  private:
   LilvWorld* world_;
   const LilvPlugin* plugin_ = nullptr;
   UridMap urids_;
+  std::vector<std::string> portSymbols_;
 };
 
 // How a message's numbers are written: hosts use all four types.
