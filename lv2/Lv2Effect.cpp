@@ -59,7 +59,7 @@ void Lv2Effect::run(uint32_t frames) {
   readValues(values);
   uint32_t done = 0;
   const auto* sequence = static_cast<const LV2_Atom_Sequence*>(ports_[PortTime]);
-  if (sequence != nullptr && urids_) {
+  if (sequence != nullptr && urids_ && sequence->atom.type == urids_->atomSequence) {
     // Events stamped in another unit than frames (beats) apply where the block stands.
     bool inFrames = sequence->body.unit == 0 || sequence->body.unit == urids_->atomFrameTime;
     LV2_ATOM_SEQUENCE_FOREACH (sequence, event) {

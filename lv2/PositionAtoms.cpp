@@ -32,11 +32,12 @@ std::optional<double>* fieldFor(LV2_URID key, const TimeUrids& urids, PositionMe
 
 TimeUrids TimeUrids::mapped(const LV2_URID_Map& map) {
   auto urid = [&map](const char* uri) { return map.map(map.handle, uri); };
-  return {urid(LV2_ATOM__Float),          urid(LV2_ATOM__Double),    urid(LV2_ATOM__Int),
-          urid(LV2_ATOM__Long),           urid(LV2_ATOM__Object),    urid(LV2_ATOM__Blank),
-          urid(LV2_ATOM__frameTime),      urid(LV2_TIME__Position),  urid(LV2_TIME__beatsPerMinute),
-          urid(LV2_TIME__beatUnit),       urid(LV2_TIME__beat),      urid(LV2_TIME__bar),
-          urid(LV2_TIME__barBeat),        urid(LV2_TIME__beatsPerBar), urid(LV2_TIME__speed)};
+  return {urid(LV2_ATOM__Float),         urid(LV2_ATOM__Double),       urid(LV2_ATOM__Int),
+          urid(LV2_ATOM__Long),          urid(LV2_ATOM__Object),       urid(LV2_ATOM__Blank),
+          urid(LV2_ATOM__Sequence),      urid(LV2_ATOM__frameTime),    urid(LV2_TIME__Position),
+          urid(LV2_TIME__beatsPerMinute), urid(LV2_TIME__beatUnit),    urid(LV2_TIME__beat),
+          urid(LV2_TIME__bar),           urid(LV2_TIME__barBeat),      urid(LV2_TIME__beatsPerBar),
+          urid(LV2_TIME__speed)};
 }
 
 bool readPositionMessage(const LV2_Atom& atom, const TimeUrids& urids, PositionMessage& message) {

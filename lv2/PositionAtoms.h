@@ -12,6 +12,7 @@ struct TimeUrids {
   LV2_URID atomLong;
   LV2_URID atomObject;
   LV2_URID atomBlank;
+  LV2_URID atomSequence;
   LV2_URID atomFrameTime;
   LV2_URID timePosition;
   LV2_URID beatsPerMinute;

@@ -9,8 +9,8 @@ constexpr double quartersPerWhole = 4.0;
 // A message within this much time of the extrapolated position confirms it. Hosts that send a
 // bar, beat and tick round the beat to a tick (about a quarter millisecond at common resolutions).
 constexpr double confirmingSeconds = 0.001;
-// Beyond these the transport is not one any host plays: a tempo no note value can follow, or a
-// position so far out that a block's frames no longer move it.
+// Beyond these the transport is not one any host plays: tempos and speeds far past music, or a
+// position so far out that a block's frames barely move it.
 constexpr double highestTempo = 1.0e6;
 constexpr double farthestPosition = 1099511627776.0;  // 2^40 quarter notes
 constexpr double fastestSpeed = 1.0e3;

@@ -165,6 +165,19 @@ TEST_F(Lv2Host, AStopHoldsAndAStartRealigns) {
   EXPECT_TRUE(sameSamples(viaLv2, coreRender(0, input, boundariesEvery(block, {stopFrame, startFrame}), transportAt)));
 }
 
+// A message stamped past its block's end applies at the end, before the next block.
+TEST_F(Lv2Host, AMessagePastTheBlocksEndAppliesAtTheEnd) {
+  PluginInstance instance(world, sampleRate);
+  StereoSound viaLv2 = render(instance, block, [&](int64_t frame, TimeSequence& sequence) {
+    if (frame == 0) sequence.add(block + 1000, playing(tempo, 2.0));
+  });
+  auto transportAt = [&](int64_t frame) -> std::optional<Transport> {
+    if (frame < block) return std::nullopt;
+    return Transport{tempo, 2.0 + (frame - block) * quartersPerFrame, frame == block};
+  };
+  EXPECT_TRUE(sameSamples(viaLv2, coreRender(0, input, boundariesEvery(block), transportAt)));
+}
+
 // A transport the LFO cannot follow leaves it running free at the rate, as qpxhost without one.
 TEST_F(Lv2Host, AbsurdMessagesRunFree) {
   struct Case {
