@@ -45,7 +45,16 @@ std::vector<std::string> filesMatching(const std::string& pattern) {
 class ExternalHosts : public ::testing::Test {
  protected:
   // Hosts find the bundle, and nothing else, on the LV2 path.
-  static void SetUpTestSuite() { setenv("LV2_PATH", bundleFolder.substr(0, bundleFolder.rfind('/')).c_str(), 1); }
+  static void SetUpTestSuite() {
+    setenv("LV2_PATH", bundleFolder.substr(0, bundleFolder.rfind('/')).c_str(), 1);
+#ifdef DRAVENHOL_ASAN_RUNTIME
+    // The packaged hosts are built without AddressSanitizer: to load its build of the binary they
+    // need its runtime first, and their own leaks are not ours to act on. This program itself keeps
+    // leak detection, and our own lilv host covers the plug-in's code with it.
+    setenv("LD_PRELOAD", DRAVENHOL_ASAN_RUNTIME, 1);
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+#endif
+  }
 
   StereoSound input = testInput(inputFrames);
 };
