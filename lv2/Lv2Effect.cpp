@@ -29,10 +29,8 @@ void Lv2Effect::connect(uint32_t port, void* data) {
   if (port < PortCount) ports_[port] = data;
 }
 
-void Lv2Effect::activate() {
-  processor_.reset();
-  transport_.restart();
-}
+// The processor's LFO realigns at its first synchronised block after a reset.
+void Lv2Effect::activate() { processor_.reset(); }
 
 float Lv2Effect::control(PortIndex port) const {
   const auto* value = static_cast<const float*>(ports_[port]);

@@ -33,8 +33,6 @@ class TransportFollower {
   const Transport* transport();
   // The frames just processed; a synchronised block has taken any pending realignment.
   void played(int32_t frames, bool synchronised);
-  // A restarted effect realigns at its first synchronised block.
-  void restart() { realign_ = true; }
 
  private:
   double extrapolatedPosition() const;

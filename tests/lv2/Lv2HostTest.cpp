@@ -165,6 +165,22 @@ TEST_F(Lv2Host, AStopHoldsAndAStartRealigns) {
   EXPECT_TRUE(sameSamples(viaLv2, coreRender(0, input, boundariesEvery(block, {stopFrame, startFrame}), transportAt)));
 }
 
+// After a host's deactivate and activate the plug-in sounds as a fresh instance: silent lines, the
+// LFO realigned to the next position.
+TEST_F(Lv2Host, AReactivatedInstanceSoundsAsAFreshOne) {
+  auto messages = [&](double startBeat) {
+    return [&, startBeat](int64_t frame, TimeSequence& sequence) {
+      sequence.add(0, playing(tempo, startBeat + frame * quartersPerFrame));
+    };
+  };
+  PluginInstance fresh(world, sampleRate);
+  StereoSound expected = render(fresh, block, messages(5.0));
+  PluginInstance used(world, sampleRate);
+  render(used, block, messages(0.0));
+  used.reactivate();
+  EXPECT_TRUE(sameSamples(render(used, block, messages(5.0)), expected));
+}
+
 // A message stamped past its block's end applies at the end, before the next block.
 TEST_F(Lv2Host, AMessagePastTheBlocksEndAppliesAtTheEnd) {
   PluginInstance instance(world, sampleRate);

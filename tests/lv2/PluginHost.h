@@ -77,6 +77,11 @@ class PluginInstance {
   // Null leaves the time port unconnected.
   void connectTime(const LV2_Atom_Sequence* sequence);
   void run(uint32_t frames) { lilv_instance_run(instance_, frames); }
+  // Deactivated and activated again, as a host does when it stops and resumes processing.
+  void reactivate() {
+    lilv_instance_deactivate(instance_);
+    lilv_instance_activate(instance_);
+  }
   bool valid() const { return instance_ != nullptr; }
 
  private:

@@ -166,11 +166,4 @@ TEST_F(Follower, AbsurdValuesLeaveNoTransportUntilAGoodMessage) {
   }
 }
 
-TEST_F(Follower, ARestartRealigns) {
-  follower.receive(playingAt(8.0));
-  next(100);
-  follower.restart();
-  EXPECT_TRUE(next().jumped);
-}
-
 }  // namespace
