@@ -245,6 +245,18 @@ TEST_F(Lv2Host, OutputsMayShareTheInputsBuffers) {
   }
 }
 
+// A host that has not connected every audio port yet gets nothing written anywhere.
+TEST_F(Lv2Host, AnUnconnectedAudioPortLeavesEveryBufferAlone) {
+  constexpr float untouched = 7.0f;
+  PluginInstance instance(world, sampleRate);
+  std::vector<float> left(block, untouched), right(block, untouched), outLeft(block, untouched);
+  instance.connectAudio(left.data(), right.data(), outLeft.data(), nullptr);
+  instance.run(block);
+  for (const std::vector<float>* buffer : {&left, &right, &outLeft}) {
+    EXPECT_EQ(std::count(buffer->begin(), buffer->end(), untouched), static_cast<long>(block));
+  }
+}
+
 // Instances share nothing: side by side, block by block, each sounds as it does alone.
 TEST_F(Lv2Host, ManyInstancesSideBySide) {
   constexpr int32_t instances = 2 * factoryProgramCount;
