@@ -53,7 +53,7 @@ float percentFromTypedNumber(double number) {
 }
 
 float speedFromTypedText(const char* text, bool syncOn) {
-  if (!syncOn) return clampToUnit((static_cast<float>(typedNumber(text)) - lowestHertz) * hertzPerSpeed);
+  if (!syncOn) return speedForHertz(static_cast<float>(typedNumber(text)));
   int32_t note = noteIndexForName(text);
   return note < 0 ? 0.0f : speedForNote(note);
 }
@@ -73,6 +73,8 @@ float clampToUnit(float value) {
   if (std::isnan(value)) return 0.0f;
   return value < 0.0f ? 0.0f : (value > 1.0f ? 1.0f : value);
 }
+
+float speedForHertz(float hertz) { return clampToUnit((hertz - lowestHertz) * hertzPerSpeed); }
 
 const char* hostUnit(int32_t index, bool syncOn) {
   if (kindOf(index) == ParamKind::Speed && syncOn) return noteUnit;

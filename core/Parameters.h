@@ -54,6 +54,9 @@ constexpr float hertzSpan = 9.99f;
 inline float speedHertz(float speed) { return speed * hertzSpan + lowestHertz; }
 // The same rate computed in double precision, as the host's value text reads it.
 inline double speedHertzWide(float speed) { return static_cast<double>(speed) * hertzSpan + lowestHertz; }
+// The Speed value of a free-running rate in Hz, the inverse of speedHertz; rates outside 0.01 to
+// 10 Hz give the nearest end of the range, NaN reads as 0.01 Hz.
+float speedForHertz(float hertz);
 
 // Texts are written into the caller's buffer, cut to `capacity` bytes, NUL included.
 

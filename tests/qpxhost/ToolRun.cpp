@@ -17,8 +17,11 @@
 extern char** environ;
 
 RunningTool::RunningTool(const std::vector<std::string>& arguments, const std::string& workingFolder)
+    : RunningTool(pathBesideExecutable("qpxhost"), arguments, workingFolder) {}
+
+RunningTool::RunningTool(const std::string& tool, const std::vector<std::string>& arguments,
+                         const std::string& workingFolder)
     : streams_(std::make_unique<ScratchFolder>()) {
-  std::string tool = pathBesideExecutable("qpxhost");
   std::vector<char*> argv{const_cast<char*>(tool.c_str())};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -30,7 +33,7 @@ RunningTool::RunningTool(const std::vector<std::string>& arguments, const std::s
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   if (!workingFolder.empty()) posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
   pid_t child = 0;
-  int spawned = posix_spawn(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
+  int spawned = posix_spawnp(&child, tool.c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) throw std::runtime_error("cannot start " + tool);
   child_ = child;
@@ -54,6 +57,11 @@ ToolRun RunningTool::finish() {
 
 ToolRun runQpxhost(const std::vector<std::string>& arguments, const std::string& workingFolder) {
   return RunningTool(arguments, workingFolder).finish();
+}
+
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingFolder) {
+  return RunningTool(program, arguments, workingFolder).finish();
 }
 
 std::string modulePath(const std::string& fileName) { return pathBesideExecutable(fileName); }

@@ -12,13 +12,18 @@ struct ToolRun {
 // Runs the qpxhost built beside the test program with these arguments, capturing both streams;
 // in `workingFolder` when one is given.
 ToolRun runQpxhost(const std::vector<std::string>& arguments, const std::string& workingFolder = "");
+// Runs another program, found on the PATH unless the name has a '/', the same way.
+ToolRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                   const std::string& workingFolder = "");
 
 class ScratchFolder;
 
-// A qpxhost started in the background, for tests that act on it while it runs.
+// A qpxhost (or another program) started in the background, for tests that act on it while it runs.
 class RunningTool {
  public:
   explicit RunningTool(const std::vector<std::string>& arguments, const std::string& workingFolder = "");
+  RunningTool(const std::string& program, const std::vector<std::string>& arguments,
+              const std::string& workingFolder = "");
   ~RunningTool();
   RunningTool(const RunningTool&) = delete;
   RunningTool& operator=(const RunningTool&) = delete;

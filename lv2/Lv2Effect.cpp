@@ -1,0 +1,95 @@
+#include "lv2/Lv2Effect.h"
+
+#include <lv2/atom/util.h>
+
+#include <algorithm>
+#include <limits>
+
+#include "core/NoteTable.h"
+#include "lv2/PortValues.h"
+
+namespace {
+
+constexpr uint32_t longestProcessorCall = static_cast<uint32_t>(std::numeric_limits<int32_t>::max());
+
+// An event's frame within the block; one stamped before the previous event, or past the end,
+// applies at the nearest frame that keeps the order.
+uint32_t eventFrame(int64_t stamp, uint32_t done, uint32_t frames) {
+  if (stamp < static_cast<int64_t>(done)) return done;
+  return stamp > static_cast<int64_t>(frames) ? frames : static_cast<uint32_t>(stamp);
+}
+
+}  // namespace
+
+Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map) : transport_(sampleRate), sampleRate_(sampleRate) {
+  if (map != nullptr) urids_ = TimeUrids::mapped(*map);
+}
+
+void Lv2Effect::connect(uint32_t port, void* data) {
+  if (port < PortCount) ports_[port] = data;
+}
+
+// The processor's LFO realigns at its first synchronised block after a reset.
+void Lv2Effect::activate() { processor_.reset(); }
+
+float Lv2Effect::control(PortIndex port) const {
+  const auto* value = static_cast<const float*>(ports_[port]);
+  return value != nullptr ? *value : defaultPortValue(port);
+}
+
+bool Lv2Effect::audioConnected() const {
+  return ports_[PortInLeft] != nullptr && ports_[PortInRight] != nullptr && ports_[PortOutLeft] != nullptr &&
+         ports_[PortOutRight] != nullptr;
+}
+
+void Lv2Effect::readValues(float (&values)[ParamCount]) const {
+  for (uint32_t port = 0; port < PortCount; ++port) {
+    const PortInfo& info = portTable[port];
+    if (isControl(info.kind) && info.param != ParamSpeed) {
+      values[info.param] = coreValueOfPort(info.kind, control(static_cast<PortIndex>(port)));
+    }
+  }
+}
+
+void Lv2Effect::run(uint32_t frames) {
+  if (!audioConnected()) return;
+  float values[ParamCount];
+  readValues(values);
+  uint32_t done = 0;
+  const auto* sequence = static_cast<const LV2_Atom_Sequence*>(ports_[PortTime]);
+  if (sequence != nullptr && urids_ && sequence->atom.type == urids_->atomSequence) {
+    // Events stamped in another unit than frames (beats) apply where the block stands.
+    bool inFrames = sequence->body.unit == 0 || sequence->body.unit == urids_->atomFrameTime;
+    LV2_ATOM_SEQUENCE_FOREACH (sequence, event) {
+      uint32_t at = inFrames ? eventFrame(event->time.frames, done, frames) : done;
+      processFrames(done, at - done, values);
+      done = at;
+      PositionMessage message;
+      if (readPositionMessage(event->body, *urids_, message)) transport_.receive(message);
+    }
+  }
+  processFrames(done, frames - done, values);
+}
+
+void Lv2Effect::processFrames(uint32_t offset, uint32_t count, float (&values)[ParamCount]) {
+  while (count > 0) {
+    uint32_t stretch = std::min(count, longestProcessorCall);
+    processStretch(offset, stretch, values);
+    offset += stretch;
+    count -= stretch;
+  }
+}
+
+// Speed comes from the note while the LFO follows a tempo, from the rate otherwise, as a Qpx
+// host without a transport runs it free at the Hz the Speed shows.
+void Lv2Effect::processStretch(uint32_t offset, uint32_t count, float (&values)[ParamCount]) {
+  const Transport* transport = transport_.transport();
+  bool synchronised = Processor::followsTempo(values) && transport != nullptr;
+  values[ParamSpeed] = synchronised ? speedForNote(noteOfPort(control(PortNote)))
+                                    : coreValueOfPort(PortKind::Rate, control(PortRate));
+  const float* inputs[2] = {input(PortInLeft) + offset, input(PortInRight) + offset};
+  float* outputs[2] = {output(PortOutLeft) + offset, output(PortOutRight) + offset};
+  processor_.process(inputs, outputs, static_cast<int32_t>(count), values, sampleRate_,
+                     synchronised ? transport : nullptr, OutputMode::Replace);
+  transport_.played(static_cast<int32_t>(count), synchronised);
+}

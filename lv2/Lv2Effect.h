@@ -1,0 +1,42 @@
+#pragma once
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "core/Processor.h"
+#include "lv2/PortTable.h"
+#include "lv2/PositionAtoms.h"
+#include "lv2/TransportFollower.h"
+
+// One instance of the plug-in in an LV2 host: the core's processor driven by the ports. A block
+// is split wherever a time:Position message arrives, so the transport applies from its frame on.
+class Lv2Effect {
+ public:
+  // The map is optional: without it the time port is ignored and the LFO runs free.
+  Lv2Effect(float sampleRate, const LV2_URID_Map* map);
+
+  void connect(uint32_t port, void* data);
+  // The host (re)starts processing: silence in the lines, the LFO restarting.
+  void activate();
+  // Nothing happens while an audio port is unconnected.
+  void run(uint32_t frames);
+
+ private:
+  float control(PortIndex port) const;
+  const float* input(PortIndex port) const { return static_cast<const float*>(ports_[port]); }
+  float* output(PortIndex port) const { return static_cast<float*>(ports_[port]); }
+  bool audioConnected() const;
+  // The values of every parameter but Speed, which each stretch of frames chooses for itself.
+  void readValues(float (&values)[ParamCount]) const;
+  // Frames from `offset` at one transport position.
+  void processFrames(uint32_t offset, uint32_t count, float (&values)[ParamCount]);
+  // Frames between two messages, cut to what the processor takes in one call.
+  void processStretch(uint32_t offset, uint32_t count, float (&values)[ParamCount]);
+
+  Processor processor_;
+  TransportFollower transport_;
+  float sampleRate_;
+  std::optional<TimeUrids> urids_;
+  void* ports_[PortCount] = {};
+};

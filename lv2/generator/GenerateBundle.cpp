@@ -1,0 +1,173 @@
+// Writes the bundle's description (manifest.ttl, the plug-in's ports, the factory presets) from the
+// core's tables and the port table, so the files a host reads can never disagree with the binary.
+// usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "core/FactoryPrograms.h"
+#include "core/NoteTable.h"
+#include "lv2/PortTable.h"
+#include "lv2/PortValues.h"
+
+namespace {
+
+constexpr const char* pluginFile = "dravenhol.ttl";
+constexpr const char* presetsFile = "presets.ttl";
+
+const char* const prefixes =
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
+
+// The shortest decimal that reads back as the same float, always with a '.', so Turtle types it
+// as a decimal and every host reads a float.
+std::string number(float value) {
+  char text[64];
+  auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+  if (error != std::errc()) throw std::runtime_error("a port value has no decimal text");
+  std::string result(text, end);
+  if (result.find('.') == std::string::npos) result += ".0";
+  return result;
+}
+
+std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+std::string presetUri(int32_t program) { return std::string(pluginUri) + ":preset:" + std::to_string(program + 1); }
+
+const char* portClasses(PortKind kind) {
+  switch (kind) {
+    case PortKind::AudioInput: return "lv2:InputPort, lv2:AudioPort";
+    case PortKind::AudioOutput: return "lv2:OutputPort, lv2:AudioPort";
+    case PortKind::TimeInput: return "lv2:InputPort, atom:AtomPort";
+    default: return "lv2:InputPort, lv2:ControlPort";
+  }
+}
+
+// What the kind adds to a control port's description: properties, unit and scale points.
+std::string kindProperties(PortKind kind) {
+  switch (kind) {
+    case PortKind::Percent: return "\t\tunits:unit units:pc ;\n";
+    case PortKind::Toggle: return "\t\tlv2:portProperty lv2:toggled, lv2:integer ;\n";
+    case PortKind::Rate: return "\t\tunits:unit units:hz ;\n";
+    case PortKind::Note: {
+      std::string text = "\t\tlv2:portProperty lv2:integer, lv2:enumeration ;\n";
+      for (int32_t note = 0; note < noteCount; ++note) {
+        text += "\t\tlv2:scalePoint [ rdfs:label " + quoted(noteTable[note].name) + " ; rdf:value " +
+                number(static_cast<float>(note)) + " ] ;\n";
+      }
+      return text;
+    }
+    case PortKind::TimeInput:
+      return "\t\tatom:bufferType atom:Sequence ;\n\t\tatom:supports time:Position ;\n"
+             "\t\tlv2:portProperty lv2:connectionOptional ;\n";
+    default: return "";
+  }
+}
+
+std::string portDescription(uint32_t index) {
+  const PortInfo& port = portTable[index];
+  std::string text = std::string("\t[\n\t\ta ") + portClasses(port.kind) + " ;\n";
+  text += "\t\tlv2:index " + std::to_string(index) + " ;\n";
+  text += "\t\tlv2:symbol " + quoted(port.symbol) + " ;\n";
+  text += "\t\tlv2:name " + quoted(port.name) + " ;\n";
+  text += kindProperties(port.kind);
+  if (isControl(port.kind)) {
+    PortRange range = portRange(port.kind);
+    text += "\t\tlv2:default " + number(defaultPortValue(static_cast<PortIndex>(index))) + " ;\n";
+    text += "\t\tlv2:minimum " + number(range.minimum) + " ;\n";
+    text += "\t\tlv2:maximum " + number(range.maximum) + " ;\n";
+  }
+  return text + "\t]";
+}
+
+std::string pluginDescription() {
+  std::string text = prefixes;
+  text += "<" + std::string(pluginUri) + ">\n";
+  text += "\ta lv2:Plugin, lv2:FilterPlugin ;\n";
+  text += "\tdoap:name " + quoted(pluginName) + " ;\n";
+  text += "\tlv2:optionalFeature lv2:hardRTCapable, urid:map ;\n";
+  text += "\tlv2:port\n";
+  for (uint32_t port = 0; port < PortCount; ++port) text += portDescription(port) + (port + 1 < PortCount ? " ,\n" : " .\n");
+  return text;
+}
+
+// A preset's value must give the program's own value back in the core, or the preset would not
+// sound as the program does.
+void checkExact(uint32_t port, float portValue, const FactoryProgram& program) {
+  const PortInfo& info = portTable[port];
+  float wanted = program.values[info.param];
+  bool exact = info.kind == PortKind::Note ? noteOfPort(portValue) == noteIndexForSpeed(wanted)
+                                           : coreValueOfPort(info.kind, portValue) == wanted;
+  if (!exact) throw std::runtime_error(std::string("no value of port ") + info.symbol + " gives program \"" + program.name + "\"'s value");
+}
+
+std::string presetDescription(int32_t index) {
+  const FactoryProgram& program = factoryPrograms[index];
+  std::string text = "<" + presetUri(index) + ">\n\ta pset:Preset ;\n";
+  text += "\tlv2:appliesTo <" + std::string(pluginUri) + "> ;\n";
+  text += "\trdfs:label " + quoted(program.name) + " ;\n";
+  text += "\tlv2:port\n";
+  bool first = true;
+  for (uint32_t port = 0; port < PortCount; ++port) {
+    if (!isControl(portTable[port].kind)) continue;
+    float value = portValueOfProgram(static_cast<PortIndex>(port), program.values);
+    checkExact(port, value, program);
+    text += std::string(first ? "" : " ,\n") + "\t\t[ lv2:symbol " + quoted(portTable[port].symbol) + " ; pset:value " + number(value) + " ]";
+    first = false;
+  }
+  return text + " .\n\n";
+}
+
+std::string presetsDescription() {
+  std::string text = prefixes;
+  for (int32_t program = 0; program < factoryProgramCount; ++program) text += presetDescription(program);
+  return text;
+}
+
+std::string manifest(const std::string& binary) {
+  std::string text = prefixes;
+  text += "<" + std::string(pluginUri) + ">\n\ta lv2:Plugin ;\n";
+  text += "\tlv2:binary <" + binary + "> ;\n";
+  text += "\trdfs:seeAlso <" + std::string(pluginFile) + "> .\n\n";
+  for (int32_t program = 0; program < factoryProgramCount; ++program) {
+    text += "<" + presetUri(program) + ">\n\ta pset:Preset ;\n";
+    text += "\tlv2:appliesTo <" + std::string(pluginUri) + "> ;\n";
+    text += "\trdfs:seeAlso <" + std::string(presetsFile) + "> .\n\n";
+  }
+  return text;
+}
+
+void writeFile(const std::string& path, const std::string& contents) {
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file << contents;
+  file.close();
+  if (!file) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME\n", stderr);
+    return 2;
+  }
+  try {
+    std::string folder = argv[1];
+    writeFile(folder + "/manifest.ttl", manifest(argv[2]));
+    writeFile(folder + "/" + pluginFile, pluginDescription());
+    writeFile(folder + "/" + presetsFile, presetsDescription());
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "dravenhol_lv2_generate: %s\n", error.what());
+    return 1;
+  }
+  return 0;
+}
