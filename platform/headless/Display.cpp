@@ -48,7 +48,7 @@ class ClosedDisplay final : public DisplayServer {
   }
   void destroyChildWindow(platform::NativeWindow window) override { delete static_cast<Display::Window*>(window); }
   Rect screenRect(platform::NativeWindow window) override { return static_cast<Display::Window*>(window)->rect; }
-  uint32_t* windowPixel(platform::NativeWindow, Point) override { return nullptr; }
+  uint32_t* windowRow(platform::NativeWindow, int32_t, int32_t&, int32_t&) override { return nullptr; }
   void dispatchOnePendingPaint() override {}
   bool acceptDrops(platform::NativeWindow, platform::DropEvents*) override { return false; }
   int32_t mouseButtons() override { return 0; }
@@ -238,16 +238,17 @@ Rect Display::screenRect(platform::NativeWindow handle) {
   return r;
 }
 
-uint32_t* Display::windowPixel(platform::NativeWindow handle, Point at) {
+uint32_t* Display::windowRow(platform::NativeWindow handle, int32_t y, int32_t& left, int32_t& right) {
   Window* window = windowOf(handle);
-  if (!window->alive || at.x < 0 || at.y < 0 || at.x >= window->rect.width() || at.y >= window->rect.height()) {
-    return nullptr;
-  }
-  int32_t x = window->rect.left + at.x;
-  int32_t y = window->rect.top + at.y;
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
-  touchedPixels_++;
-  return &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  if (!window->alive || y < 0 || y >= window->rect.height()) return nullptr;
+  int32_t screenY = window->rect.top + y;
+  if (screenY < 0 || screenY >= height_) return nullptr;
+  left = std::max({left, 0, -window->rect.left});
+  right = std::min({right, window->rect.width(), width_ - window->rect.left});
+  if (left >= right) return nullptr;
+  touchedPixels_ += right - left;
+  return &pixels_[static_cast<size_t>(screenY) * static_cast<size_t>(width_) +
+                  static_cast<size_t>(window->rect.left + left)];
 }
 
 void Display::scriptPointer(std::vector<PointerStep> steps) { pointerScript_.assign(steps.begin(), steps.end()); }

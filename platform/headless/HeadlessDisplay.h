@@ -109,7 +109,7 @@ class Display final : public DisplayServer {
                                            int32_t height, platform::WindowEvents* events) override;
   void destroyChildWindow(platform::NativeWindow window) override;
   Rect screenRect(platform::NativeWindow window) override;
-  uint32_t* windowPixel(platform::NativeWindow window, Point at) override;
+  uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) override;
   void dispatchOnePendingPaint() override;
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
   int32_t mouseButtons() override;

@@ -63,6 +63,10 @@ struct ContextTag {
   bool transparent = false;
   Point penPosition{0, 0};
 
+  // The stored pixels of row y from left to right (device pixels, right exclusive), narrowed to the
+  // clip and to what the storage holds: the pixel at the narrowed left, the rest following it; none
+  // when nothing of the row is left.
+  uint32_t* row(int32_t y, int32_t& left, int32_t& right);
   // Device position to storage; none outside the clip.
   uint32_t* pixelAt(int32_t x, int32_t y);
   bool monochrome() const { return bitmap && bitmap->monochrome; }
@@ -72,5 +76,7 @@ struct ContextTag {
 bool isStockObject(const void* object);
 // A context for painting `area` of a window, as the window's paint message gets it.
 ContextTag* beginWindowPaint(WindowTag* window, const Rect& area);
+// Sets every pixel of `area` that the context may change to a stored value.
+void fillSpans(ContextTag* context, const Rect& area, uint32_t color);
 
 }  // namespace platform
