@@ -212,16 +212,19 @@ NativePen nullPen() { return &stockNullPen; }
 NativePen createPen(int32_t nativeStyle, int32_t, uint32_t color) { return made(new PenTag{nativeStyle, color}); }
 NativeBrush createSolidBrush(uint32_t color) { return made(new BrushTag{color}); }
 
-NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height) {
+// A new bitmap is black, or all 0 in one bit.
+BitmapTag* blackBitmap(int32_t width, int32_t height, bool monochrome) {
   if (width <= 0 || height <= 0) return nullptr;
-  bool monochrome = context && context->monochrome();
-  return made(new BitmapTag{width, height, monochrome, std::vector<uint32_t>(static_cast<size_t>(width * height))});
+  std::vector<uint32_t> pixels = takePixelStorage(static_cast<size_t>(width) * static_cast<size_t>(height));
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  return made(new BitmapTag{width, height, monochrome, std::move(pixels)});
 }
 
-NativeBitmap createMaskBitmap(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  return made(new BitmapTag{width, height, true, std::vector<uint32_t>(static_cast<size_t>(width * height))});
+NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height) {
+  return blackBitmap(width, height, context && context->monochrome());
 }
+
+NativeBitmap createMaskBitmap(int32_t width, int32_t height) { return blackBitmap(width, height, true); }
 
 NativeBitmap createPixelBitmap(int32_t width, int32_t height) { return createCompatibleBitmap(nullptr, width, height); }
 
@@ -237,7 +240,10 @@ bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height) {
 
 void deleteObject(NativePen pen) { freed(pen); }
 void deleteObject(NativeBrush brush) { freed(brush); }
-void deleteObject(NativeBitmap bitmap) { freed(bitmap); }
+void deleteObject(NativeBitmap bitmap) {
+  if (bitmap != nullptr) returnPixelStorage(std::move(bitmap->pixels));
+  freed(bitmap);
+}
 
 void setTransparentBackground(NativeContext context, bool transparent) { context->transparent = transparent; }
 uint32_t setBackgroundColor(NativeContext context, uint32_t color) { return std::exchange(context->backgroundColor, color); }

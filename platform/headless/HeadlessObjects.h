@@ -16,6 +16,12 @@ struct BitmapTag {
   std::vector<uint32_t> pixels;  // native colour values; one-bit bitmaps hold only 0 and 0xFFFFFF
 };
 
+// Pixel storage for bitmaps, recycled: a deleted bitmap's storage goes back and the next bitmap of
+// the same size takes it, so that opening an editor again neither maps nor clears fresh memory for
+// its pictures. What a taken storage holds is unspecified.
+std::vector<uint32_t> takePixelStorage(size_t count);
+void returnPixelStorage(std::vector<uint32_t> pixels);
+
 struct PenTag {
   int32_t style;  // 0 solid, 2 dotted, 5 draws nothing
   uint32_t color;
