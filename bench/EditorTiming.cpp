@@ -22,10 +22,14 @@ constexpr int32_t opensPerRound = 20;
 constexpr int32_t refreshesPerRound = 200;
 constexpr int32_t copiesPerRound = 20000;
 
-// The blocks one knob's refresh changes: the knob and its read-out box.
+// The blocks a knob's refresh changes: the knob and its read-out box, and for Feedback also the
+// curve display, whose colour follows it.
 constexpr int32_t knobSide = 32;
-constexpr int32_t readoutWidth = 37;
+constexpr int32_t speedReadoutWidth = 27;
+constexpr int32_t feedbackReadoutWidth = 37;
 constexpr int32_t readoutHeight = 11;
+constexpr int32_t curveDisplayWidth = 139;
+constexpr int32_t curveDisplayHeight = 78;
 
 double microsecondsSince(Clock::time_point start, int32_t operations) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / operations;
@@ -83,10 +87,10 @@ double attachAndFirstPaint(PluginEffect& effect, TestParentWindow& parent) {
   return total / opensPerRound;
 }
 
-double knobRefresh(PluginEffect& effect) {
+double knobRefresh(PluginEffect& effect, int32_t parameter) {
   Clock::time_point start = Clock::now();
   for (int32_t i = 0; i < refreshesPerRound; i++) {
-    effect.setParamValue(ParamFeedback, static_cast<float>(i % 64) / 63.0f);
+    effect.setParamValue(parameter, static_cast<float>(i % 64) / 63.0f);
     effect.editor->idleTick();
   }
   return microsecondsSince(start, refreshesPerRound);
@@ -104,21 +108,28 @@ int main() {
   TestParentWindow parent(PluginEditor::panelWidth, PluginEditor::panelHeight);
   PixelCopyFloor floor;
   const std::vector<Block> panel{{PluginEditor::panelWidth, PluginEditor::panelHeight}};
-  const std::vector<Block> knobAndReadout{{knobSide, knobSide}, {readoutWidth, readoutHeight}};
+  const std::vector<Block> knobAndReadout{{knobSide, knobSide}, {speedReadoutWidth, readoutHeight}};
+  const std::vector<Block> feedbackBlocks{
+      {knobSide, knobSide}, {feedbackReadoutWidth, readoutHeight}, {curveDisplayWidth, curveDisplayHeight}};
   std::vector<double> opens;
   std::vector<double> refreshes;
+  std::vector<double> feedbackRefreshes;
   std::vector<double> panelFloors;
   std::vector<double> knobFloors;
+  std::vector<double> feedbackFloors;
   for (int32_t round = 0; round < rounds; round++) {
     opens.push_back(attachAndFirstPaint(effect, parent));
     effect.dispatch(OP_EDITOR_OPEN, 0, 0, parent.handle(), 0.0f);
     effect.editor->drawNow(nullptr);
-    refreshes.push_back(knobRefresh(effect));
+    refreshes.push_back(knobRefresh(effect, ParamSpeed));
+    feedbackRefreshes.push_back(knobRefresh(effect, ParamFeedback));
     effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
     panelFloors.push_back(floor.measure(panel));
     knobFloors.push_back(floor.measure(knobAndReadout));
+    feedbackFloors.push_back(floor.measure(feedbackBlocks));
   }
   report("editor attach + first full paint", "attach + first paint", median(opens), median(panelFloors));
-  report("one knob's idle refresh", "knob refresh", median(refreshes), median(knobFloors));
+  report("one knob's idle refresh (Speed)", "knob refresh", median(refreshes), median(knobFloors));
+  report("Feedback's idle refresh", "knob and curves refresh", median(feedbackRefreshes), median(feedbackFloors));
   return 0;
 }
