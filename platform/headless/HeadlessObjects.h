@@ -82,6 +82,8 @@ struct ContextTag {
 bool isStockObject(const void* object);
 // A context for painting `area` of a window, as the window's paint message gets it.
 ContextTag* beginWindowPaint(WindowTag* window, const Rect& area);
+// How wide drawText draws `text` in the context's font, in pixels.
+int32_t textWidth(ContextTag* context, const char* text);
 // Sets every pixel of `area` that the context may change to a stored value.
 void fillSpans(ContextTag* context, const Rect& area, uint32_t color);
 

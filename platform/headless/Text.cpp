@@ -139,7 +139,7 @@ FontFace* openFace(const FontDescription& description) {
   return fonts.faceFor(file, static_cast<FT_UInt>(std::abs(description.height)));
 }
 
-int32_t textWidth(FontFace& face, const char* text) {
+int32_t widthIn(FontFace& face, const char* text) {
   int32_t width = 0;
   for (const char* c = text; *c; c++) width += face.glyph(static_cast<unsigned char>(*c)).advance;
   return width;
@@ -194,12 +194,17 @@ void deleteObject(NativeFont font) {
   countNativeObjectFreed();
 }
 
+int32_t textWidth(ContextTag* context, const char* text) {
+  FontFace* face = context->font ? context->font->face : nullptr;
+  return face ? widthIn(*face, text) : 0;
+}
+
 // Single line, vertically centred on the font's cell, clipped to r; an opaque background fills the
 // text's cell in the background colour.
 void drawText(NativeContext context, const char* text, const Rect& r, TextPlacement placement) {
   FontFace* face = context->font ? context->font->face : nullptr;
   if (face == nullptr) return;
-  int32_t width = textWidth(*face, text);
+  int32_t width = widthIn(*face, text);
   int32_t cellHeight = face->ascent + face->descent;
   int32_t x = r.left;
   if (placement == TextPlaceCenter) x = r.left + (r.width() - width) / 2;
