@@ -4,6 +4,7 @@
 #include <X11/keysym.h>
 
 #include <ctime>
+#include <utility>
 
 #include "platform/InputFlags.h"
 #include "platform/x11/ErrorTrap.h"
@@ -203,7 +204,7 @@ void EditorDisplay::Server::handle(XEvent& event) {
       handleKey(event.xkey);
       break;
     case FocusOut:
-      if (event.xfocus.mode == NotifyNormal && event.xfocus.detail != NotifyInferior) screen_.moveKeyboardFocusAway();
+      if (keyboardFocusLeft(event.xfocus)) screen_.moveKeyboardFocusAway();
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == window_ || event.xdestroywindow.window == parent_) windowGone();
@@ -232,6 +233,7 @@ void EditorDisplay::Server::handleButtonPress(const XButtonEvent& event) {
 void EditorDisplay::Server::pointerPressed(Point where, int32_t flags) {
   pointer_ = where;
   pointerFlags_ = flags;
+  pointerMayAdvance_ = false;
   screen_.press(where);
 }
 
@@ -265,6 +267,16 @@ void EditorDisplay::Server::handleKey(XKeyEvent& event) {
   }
 }
 
+// Taking the focus from the pointer's window also reports the focus leaving it, so what counts is
+// where the focus is now.
+bool EditorDisplay::Server::keyboardFocusLeft(const XFocusChangeEvent& event) {
+  if (event.mode != NotifyNormal || event.detail == NotifyInferior) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(connection_, &focus, &revert);
+  return focus != window_;
+}
+
 // What the host's destruction of its window does: every frame hears its window is gone.
 void EditorDisplay::Server::windowGone() {
   if (gone_) return;
@@ -294,6 +306,7 @@ uint32_t* EditorDisplay::Server::windowRow(platform::NativeWindow window, int32_
 }
 
 void EditorDisplay::Server::dispatchOnePendingPaint() {
+  pointerMayAdvance_ = true;
   screen_.dispatchOnePendingPaint();
   presentChanges();
 }
@@ -302,15 +315,21 @@ bool EditorDisplay::Server::acceptDrops(platform::NativeWindow window, platform:
   return screen_.acceptDrops(window, events);
 }
 
-// A frame that polls the pointer in a loop sees the moves and the release the X server queued
-// since, in order, and the user sees what it drew in the meantime.
+// A frame polls the pointer while it handles a press, and again in a loop that sleeps or paints
+// between polls while a drag lasts. Polls within one step see the same state; a poll after a sleep
+// or a paint takes the next queued pointer event (a run of moves as one), so the loop follows the
+// moves and the release in order, however fast they came, and the user sees what it drew.
 int32_t EditorDisplay::Server::mouseButtons() {
+  if (!std::exchange(pointerMayAdvance_, false)) return pointerFlags_;
   XEvent event;
+  bool moved = false;
   while (!gone_ && deferred_.empty() && XPending(connection_) > 0) {
     XPeekEvent(connection_, &event);
-    if (!passesPointerPoll(event.type)) break;
+    if (!passesPointerPoll(event.type) || (moved && event.type == ButtonRelease)) break;
     XNextEvent(connection_, &event);
     handle(event);
+    if (event.type == ButtonRelease) break;
+    moved = moved || event.type == MotionNotify;
   }
   presentChanges();
   return pointerFlags_;
@@ -329,6 +348,7 @@ uint32_t EditorDisplay::Server::tickCount() {
 }
 
 void EditorDisplay::Server::sleep(uint32_t millis) {
+  pointerMayAdvance_ = true;
   presentChanges();
   XFlush(connection_);
   timespec span{static_cast<time_t>(millis / millisPerSecond), static_cast<long>(millis % millisPerSecond) * nanosPerMilli};

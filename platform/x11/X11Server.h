@@ -57,6 +57,7 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   void handle(XEvent& event);
   void handleButtonPress(const XButtonEvent& event);
   void handleKey(XKeyEvent& event);
+  bool keyboardFocusLeft(const XFocusChangeEvent& event);
   void windowGone();
   void presentChanges();
 
@@ -80,6 +81,7 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   std::deque<XEvent> deferred_;  // events read while a menu was open, handled at the next idle
   Point pointer_{0, 0};
   int32_t pointerFlags_ = 0;
+  bool pointerMayAdvance_ = false;  // the frame slept or painted since it last polled the pointer
   WheelListener* wheel_ = nullptr;
 };
 

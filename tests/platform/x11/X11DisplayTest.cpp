@@ -1,0 +1,327 @@
+// The built module's editor in an X11 display on a parent X window, driven with real input.
+// Xlib's macros (None, Bool, Status) would clash with GoogleTest's names, so it comes after it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+// clang-format on
+#include <dirent.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestHost.h"
+#include "effect/Parameters.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "platform/x11/EditorDisplay.h"
+#include "plugin/EditorRect.h"
+#include "plugin/Opcodes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto patience = std::chrono::seconds(5);
+constexpr auto pumpPause = std::chrono::milliseconds(5);
+constexpr int32_t panelWidth = 322;
+constexpr int32_t panelHeight = 214;
+constexpr int32_t parentSize = 400;
+constexpr int32_t cycles = 100;
+
+// Panel points: the Mono button, the Feedback read-out, the Speed read-out (the note menu with Sync).
+constexpr Point monoButton{190, 96};
+constexpr Point feedbackReadout{33, 146};
+constexpr Point speedReadout{186, 146};
+
+int countingErrorHandler(Display*, XErrorEvent*);
+int xErrors = 0;
+int countingErrorHandler(Display*, XErrorEvent*) {
+  xErrors++;
+  return 0;
+}
+
+// Every X error of the process counted while it lives, the default handler back afterwards.
+class XErrorCount {
+ public:
+  XErrorCount() : previous_(XSetErrorHandler(countingErrorHandler)) { xErrors = 0; }
+  ~XErrorCount() { XSetErrorHandler(previous_); }
+  int errors() const { return xErrors; }
+
+ private:
+  int (*previous_)(Display*, XErrorEvent*);
+};
+
+void xdotool(const std::string& arguments) {
+  std::string command = "xdotool " + arguments;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+int openFiles() {
+  int count = 0;
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (readdir(folder)) count++;
+    closedir(folder);
+  }
+  return count;
+}
+
+// The X server's resources of all its clients, and how many clients it has.
+struct ServerResources {
+  int clients = 0;
+  long resources = 0;
+  bool operator==(const ServerResources& other) const {
+    return clients == other.clients && resources == other.resources;
+  }
+};
+
+ServerResources serverResources(Display* connection) {
+  ServerResources counted;
+  XResClient* clients = nullptr;
+  if (!XResQueryClients(connection, &counted.clients, &clients)) return counted;
+  for (int i = 0; i < counted.clients; i++) {
+    int kinds = 0;
+    XResType* types = nullptr;
+    if (!XResQueryClientResources(connection, clients[i].resource_base, &kinds, &types)) continue;
+    for (int k = 0; k < kinds; k++) counted.resources += types[k].count;
+    XFree(types);
+  }
+  XFree(clients);
+  return counted;
+}
+
+// The host's side: its own connection and top-level window, and the module's effect.
+class X11Editor : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') GTEST_SKIP() << "no X display (DISPLAY is not set)";
+    host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, parentSize, parentSize, 0, 0, 0);
+    XSelectInput(host, parent, StructureNotifyMask);
+    XMapWindow(host, parent);
+    XEvent event;
+    do XWindowEvent(host, parent, StructureNotifyMask, &event);
+    while (event.type != MapNotify);
+    effect = std::make_unique<HostedEffect>(testHost.entry(), testHost);
+  }
+
+  void TearDown() override {
+    effect.reset();
+    if (host == nullptr) return;
+    XDestroyWindow(host, parent);
+    XCloseDisplay(host);
+  }
+
+  std::unique_ptr<x11::EditorDisplay> openEditor() {
+    auto display = std::make_unique<x11::EditorDisplay>(nullptr, parent, panelWidth, panelHeight);
+    EXPECT_TRUE(display->isOpen()) << display->failure();
+    effect->dispatch(OP_EDITOR_OPEN, 0, 0, display->window());
+    display->idle();
+    return display;
+  }
+
+  void closeEditor(std::unique_ptr<x11::EditorDisplay>& display) {
+    effect->dispatch(OP_EDITOR_CLOSE);
+    display.reset();
+  }
+
+  // The host's idle and the display's, until `done` holds or patience runs out.
+  bool pumpUntil(x11::EditorDisplay& display, const std::function<bool()>& done) {
+    Clock::time_point start = Clock::now();
+    while (Clock::now() - start < patience) {
+      display.idle();
+      effect->dispatch(OP_EDITOR_IDLE);
+      XSync(host, False);
+      if (done()) return true;
+      std::this_thread::sleep_for(pumpPause);
+    }
+    return false;
+  }
+
+  void pumpFor(x11::EditorDisplay& display, std::chrono::milliseconds span) {
+    Clock::time_point start = Clock::now();
+    pumpUntil(display, [&] { return Clock::now() - start >= span; });
+  }
+
+  void clickAt(const x11::EditorDisplay& display, Point p) {
+    xdotool("mousemove --window " + std::to_string(display.xWindow()) + " " + std::to_string(p.x) + " " +
+            std::to_string(p.y) + " click 1");
+  }
+
+  // The window's pixels as the X server holds them, as native colour values.
+  std::vector<uint32_t> windowPixels(const x11::EditorDisplay& display) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host, display.xWindow(), &attributes);
+    XImage* image = XGetImage(host, display.xWindow(), 0, 0, panelWidth, panelHeight, AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    if (image == nullptr) return pixels;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (((mask >> shift) & 1) == 0) shift++;
+      return static_cast<uint32_t>((pixel & mask) >> shift);
+    };
+    const Visual* visual = attributes.visual;
+    for (int32_t y = 0; y < panelHeight; y++) {
+      for (int32_t x = 0; x < panelWidth; x++) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        pixels.push_back(channel(pixel, visual->red_mask) | channel(pixel, visual->green_mask) << 8 |
+                         channel(pixel, visual->blue_mask) << 16);
+      }
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // The panel as the in-memory display shows it (what qpxhost snapshot writes).
+  std::vector<uint32_t> headlessPanel() {
+    HostedEffect other(testHost.entry(), testHost);
+    headless::Display display(panelWidth, panelHeight);
+    other.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+    display.paintAll();
+    other.dispatch(OP_EDITOR_IDLE);
+    display.paintAll();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < panelHeight; y++) {
+      for (int32_t x = 0; x < panelWidth; x++) pixels.push_back(display.pixel(x, y));
+    }
+    other.dispatch(OP_EDITOR_CLOSE);
+    return pixels;
+  }
+
+  TestHost testHost;
+  Display* host = nullptr;
+  Window parent = 0;
+  std::unique_ptr<HostedEffect> effect;
+};
+
+TEST_F(X11Editor, ShowsThePanelWithTheHeadlessDisplaysPixels) {
+  auto display = openEditor();
+  std::vector<uint32_t> expected = headlessPanel();
+  EXPECT_TRUE(pumpUntil(*display, [&] { return windowPixels(*display) == expected; }));
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, AClickWithRealInputTogglesAButton) {
+  auto display = openEditor();
+  float before = effect->param(ParamMonoStereo);
+  clickAt(*display, monoButton);
+  EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamMonoStereo) != before; }));
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, TypingIntoAReadoutAndEnterSetsTheParameterWhileEscapeCancels) {
+  auto display = openEditor();
+  clickAt(*display, feedbackReadout);
+  pumpFor(*display, std::chrono::milliseconds(100));
+  xdotool("type --delay 20 42");
+  xdotool("key Return");
+  EXPECT_TRUE(pumpUntil(*display, [&] { return std::abs(effect->param(ParamFeedback) - 0.42f) < 0.001f; }))
+      << effect->param(ParamFeedback);
+
+  float typed = effect->param(ParamFeedback);
+  clickAt(*display, feedbackReadout);
+  pumpFor(*display, std::chrono::milliseconds(100));
+  xdotool("type --delay 20 77");
+  xdotool("key BackSpace Escape");
+  pumpFor(*display, std::chrono::milliseconds(200));
+  EXPECT_EQ(effect->param(ParamFeedback), typed);
+  closeEditor(display);
+}
+
+// The menu holds the display's idle until it closes, so the keys come from another thread once the
+// popup is on the screen.
+class PopupKeys {
+ public:
+  explicit PopupKeys(std::string keys)
+      : thread_([keys] {
+          Display* watcher = XOpenDisplay(nullptr);
+          Clock::time_point start = Clock::now();
+          while (!popupShown(watcher) && Clock::now() - start < patience) std::this_thread::sleep_for(pumpPause);
+          XCloseDisplay(watcher);
+          std::string command = "xdotool key --delay 30 " + keys;
+          (void)std::system(command.c_str());
+        }) {}
+  ~PopupKeys() { thread_.join(); }
+
+ private:
+  static bool popupShown(Display* watcher) {
+    Window root = 0;
+    Window parentOfRoot = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    XQueryTree(watcher, DefaultRootWindow(watcher), &root, &parentOfRoot, &children, &count);
+    for (unsigned i = 0; i < count; i++) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(watcher, children[i], &attributes) && attributes.override_redirect &&
+          attributes.map_state == IsViewable) {
+        shown = true;
+      }
+    }
+    if (children) XFree(children);
+    return shown;
+  }
+
+  std::thread thread_;
+};
+
+TEST_F(X11Editor, TheNoteMenuOpensAsAPopupAndTakesAChoiceFromTheKeyboard) {
+  auto display = openEditor();
+  effect->setParam(ParamSync, 1.0f);
+  pumpFor(*display, std::chrono::milliseconds(100));
+  float before = effect->param(ParamSpeed);
+  {
+    PopupKeys keys("Escape");
+    clickAt(*display, speedReadout);
+    pumpFor(*display, std::chrono::milliseconds(100));
+  }
+  EXPECT_EQ(effect->param(ParamSpeed), before) << "Escape closes the menu without a choice";
+  {
+    PopupKeys keys("Up Return");
+    clickAt(*display, speedReadout);
+    EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamSpeed) != before; }));
+  }
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, AParentDestroyedBeforeCleanupLeavesNoXError) {
+  XErrorCount count;
+  auto display = openEditor();
+  pumpFor(*display, std::chrono::milliseconds(50));
+  XDestroyWindow(host, parent);
+  XSync(host, False);
+  parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, parentSize, parentSize, 0, 0, 0);
+  EXPECT_TRUE(pumpUntil(*display, [&] { return !display->idle(); })) << "idle reports the window gone";
+  closeEditor(display);
+  XSync(host, False);
+  EXPECT_EQ(count.errors(), 0);
+}
+
+TEST_F(X11Editor, OpenIdleCloseCyclesLeaveTheServerAndTheFilesAsTheyWere) {
+  XErrorCount count;
+  auto cycle = [&] {
+    auto display = openEditor();
+    display->idle();
+    effect->dispatch(OP_EDITOR_IDLE);
+    display->idle();
+    closeEditor(display);
+    XSync(host, False);
+  };
+  cycle();
+  ServerResources resources = serverResources(host);
+  int files = openFiles();
+  for (int32_t i = 0; i < cycles; i++) cycle();
+  EXPECT_EQ(serverResources(host).clients, resources.clients);
+  EXPECT_EQ(serverResources(host).resources, resources.resources);
+  EXPECT_EQ(openFiles(), files);
+  EXPECT_EQ(count.errors(), 0);
+}
+
+}  // namespace
