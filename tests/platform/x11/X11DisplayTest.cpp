@@ -235,20 +235,20 @@ TEST_F(X11Editor, TypingIntoAReadoutAndEnterSetsTheParameterWhileEscapeCancels) 
   closeEditor(display);
 }
 
-// The menu holds the display's idle until it closes, so the keys come from another thread once the
-// popup is on the screen.
-class PopupKeys {
+// The menu holds the display's idle until it closes, so the user's part comes from another thread
+// once the popup is on the screen.
+class PopupInput {
  public:
-  explicit PopupKeys(std::string keys)
-      : thread_([keys] {
+  explicit PopupInput(std::string xdotoolArguments)
+      : thread_([xdotoolArguments] {
           Display* watcher = XOpenDisplay(nullptr);
           Clock::time_point start = Clock::now();
           while (!popupShown(watcher) && Clock::now() - start < patience) std::this_thread::sleep_for(pumpPause);
           XCloseDisplay(watcher);
-          std::string command = "xdotool key --delay 30 " + keys;
+          std::string command = "xdotool " + xdotoolArguments;
           (void)std::system(command.c_str());
         }) {}
-  ~PopupKeys() { thread_.join(); }
+  ~PopupInput() { thread_.join(); }
 
  private:
   static bool popupShown(Display* watcher) {
@@ -272,21 +272,37 @@ class PopupKeys {
   std::thread thread_;
 };
 
-TEST_F(X11Editor, TheNoteMenuOpensAsAPopupAndTakesAChoiceFromTheKeyboard) {
+// The parent window sits at the screen's origin, so the popup opens at the read-out's corner; its
+// third item (1/4) is 2.5 items below the top.
+TEST_F(X11Editor, TheNoteMenuOpensAsAPopupAndTakesAChoiceOrClosesWithout) {
+  struct Case {
+    const char* input;
+    bool chooses;
+  };
+  const Case cases[] = {
+      {"key --delay 30 Escape", false},
+      {"mousemove 390 390 click 1", false},
+      {"key --delay 30 Up Return", true},
+      {"mousemove 200 187 click 1", true},
+  };
   auto display = openEditor();
   effect->setParam(ParamSync, 1.0f);
   pumpFor(*display, std::chrono::milliseconds(100));
   float before = effect->param(ParamSpeed);
-  {
-    PopupKeys keys("Escape");
-    clickAt(*display, speedReadout);
-    pumpFor(*display, std::chrono::milliseconds(100));
-  }
-  EXPECT_EQ(effect->param(ParamSpeed), before) << "Escape closes the menu without a choice";
-  {
-    PopupKeys keys("Up Return");
-    clickAt(*display, speedReadout);
-    EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamSpeed) != before; }));
+  for (const Case& c : cases) {
+    effect->setParam(ParamSpeed, before);
+    pumpFor(*display, std::chrono::milliseconds(50));
+    {
+      PopupInput input(c.input);
+      clickAt(*display, speedReadout);
+      pumpFor(*display, std::chrono::milliseconds(50));
+    }
+    if (c.chooses) {
+      EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamSpeed) != before; })) << c.input;
+    } else {
+      pumpFor(*display, std::chrono::milliseconds(200));
+      EXPECT_EQ(effect->param(ParamSpeed), before) << c.input;
+    }
   }
   closeEditor(display);
 }
