@@ -95,12 +95,21 @@ ServerResources serverResources(Display* connection) {
   return counted;
 }
 
+// An X server resets when its last client leaves (Xvfb does, unless told not to), and a client that
+// connects during the reset is turned away; a connection held for the whole program keeps one test's
+// end from failing the next one's start.
+void holdTheServer() {
+  static Display* const held = XOpenDisplay(nullptr);
+  (void)held;
+}
+
 // The host's side: its own connection and top-level window, and the module's effect.
 class X11Editor : public testing::Test {
  protected:
   void SetUp() override {
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') GTEST_SKIP() << "no X display (DISPLAY is not set)";
+    holdTheServer();
     host = XOpenDisplay(nullptr);
     ASSERT_NE(host, nullptr);
     parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, parentSize, parentSize, 0, 0, 0);
