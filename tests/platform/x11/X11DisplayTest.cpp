@@ -244,6 +244,36 @@ TEST_F(X11Editor, TypingIntoAReadoutAndEnterSetsTheParameterWhileEscapeCancels) 
   closeEditor(display);
 }
 
+TEST_F(X11Editor, ADragWithRealInputTurnsAKnob) {
+  auto display = openEditor();
+  float before = effect->param(ParamFeedback);
+  std::string window = std::to_string(display->xWindow());
+  xdotool("mousemove --window " + window + " 35 176 mousedown 1 mousemove --window " + window +
+          " 20 176 mousemove --window " + window + " 10 170 mouseup 1");
+  EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamFeedback) != before; }));
+  ASSERT_FALSE(testHost.automations.empty()) << "the host hears the drag";
+  EXPECT_EQ(testHost.automations.back().index, ParamFeedback);
+  EXPECT_EQ(testHost.automations.back().value, effect->param(ParamFeedback));
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, WheelTurnsGoToTheListenerOneNotchEach) {
+  struct Listener : x11::WheelListener {
+    float total = 0.0f;
+    int turns = 0;
+    void wheelTurned(float distance) override {
+      total += distance;
+      turns++;
+    }
+  } listener;
+  auto display = openEditor();
+  display->setWheelListener(&listener);
+  xdotool("mousemove --window " + std::to_string(display->xWindow()) + " 35 176 click 4 click 4 click 5");
+  EXPECT_TRUE(pumpUntil(*display, [&] { return listener.turns == 3; }));
+  EXPECT_EQ(listener.total, 1.0f);
+  closeEditor(display);
+}
+
 // The menu holds the display's idle until it closes, so the user's part comes from another thread
 // once the popup is on the screen.
 class PopupInput {
