@@ -1,6 +1,7 @@
 #include "platform/x11/X11Server.h"
 
 #include <X11/Xutil.h>
+#include <X11/cursorfont.h>
 #include <X11/keysym.h>
 
 #include <ctime>
@@ -80,6 +81,13 @@ bool editKeyOf(KeySym symbol, headless::EditKey& key) {
   }
 }
 
+// The X cursor-font shapes nearest the frame's pointer kinds 1 to 6 (busy, sizing west-east,
+// north-south, all ways, north-east to south-west, north-west to south-east). X has no diagonal
+// double arrow, so the diagonals show the corner that moves.
+constexpr unsigned cursorShapes[] = {XC_watch,  XC_sb_h_double_arrow,   XC_sb_v_double_arrow,
+                                     XC_fleur, XC_bottom_left_corner, XC_bottom_right_corner};
+constexpr int32_t firstSystemCursor = 1;
+
 // Events a frame polling the pointer may read past: they change no window's state.
 bool passesPointerPoll(int type) { return type != ButtonPress && type != KeyPress && type != ClientMessage; }
 
@@ -110,6 +118,9 @@ EditorDisplay::Server::~Server() {
       if (event.type == DestroyNotify && event.xdestroywindow.window == window_) gone_ = true;
     }
     presenter_.reset();
+    for (Cursor cursor : cursors_) {
+      if (cursor != None) XFreeCursor(connection_, cursor);
+    }
     if (window_ != 0 && !gone_) XDestroyWindow(connection_, window_);
   }
   XCloseDisplay(connection_);
@@ -339,7 +350,23 @@ Point EditorDisplay::Server::cursorPosition() { return pointer_; }
 
 platform::NativeCursor EditorDisplay::Server::currentCursor() { return screen_.currentCursor(); }
 platform::NativeCursor EditorDisplay::Server::systemCursor(int32_t kind) { return screen_.systemCursor(kind); }
-void EditorDisplay::Server::showCursor(platform::NativeCursor cursor) { screen_.showCursor(cursor); }
+// The arrow is the host's own pointer; the others are made once per display.
+void EditorDisplay::Server::showCursor(platform::NativeCursor cursor) {
+  static_assert(sizeof cursorShapes / sizeof cursorShapes[0] == systemCursorCount);
+  screen_.showCursor(cursor);
+  if (gone_ || cursor == nullptr) return;
+  Cursor shown = None;
+  for (size_t i = 0; i < systemCursorCount; i++) {
+    if (cursor != screen_.systemCursor(firstSystemCursor + static_cast<int32_t>(i))) continue;
+    if (cursors_[i] == None) cursors_[i] = XCreateFontCursor(connection_, cursorShapes[i]);
+    shown = cursors_[i];
+  }
+  if (shown == None) {
+    XUndefineCursor(connection_, window_);
+  } else {
+    XDefineCursor(connection_, window_, shown);
+  }
+}
 
 uint32_t EditorDisplay::Server::tickCount() {
   timespec now{};

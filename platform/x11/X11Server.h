@@ -1,6 +1,7 @@
 #pragma once
 #include <X11/Xlib.h>
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,6 +19,8 @@ namespace x11 {
 // sees starts at the X window's top-left corner.
 class EditorDisplay::Server final : public headless::DisplayServer {
  public:
+  static constexpr size_t systemCursorCount = 6;
+
   // Connects to `displayName` (none: $DISPLAY) and opens the window; `why` says what failed.
   Server(const char* displayName, Window parent, int32_t width, int32_t height, std::string& why);
   ~Server();
@@ -83,6 +86,7 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   int32_t pointerFlags_ = 0;
   bool pointerMayAdvance_ = false;  // the frame slept or painted since it last polled the pointer
   WheelListener* wheel_ = nullptr;
+  std::array<Cursor, systemCursorCount> cursors_{};  // made when first shown
 };
 
 }  // namespace x11
