@@ -197,8 +197,8 @@ void EditorDisplay::Server::handle(XEvent& event) {
   switch (event.type) {
     case Expose:
       if (!gone_) {
-        presenter_->present(screen_, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
-                                      event.xexpose.y + event.xexpose.height});
+        present({event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                 event.xexpose.y + event.xexpose.height});
       }
       break;
     case ButtonPress:
@@ -295,9 +295,14 @@ void EditorDisplay::Server::windowGone() {
   screen_.destroyWindows();
 }
 
-void EditorDisplay::Server::presentChanges() {
-  Rect changed = screen_.takeChangedArea();
-  if (!gone_ && presenter_) presenter_->present(screen_, changed);
+void EditorDisplay::Server::presentChanges() { present(screen_.takeChangedArea()); }
+
+// The host may destroy its window at any moment, so drawing into ours can fail before the server's
+// news of it arrives: such a failure stays inside this connection.
+void EditorDisplay::Server::present(const Rect& area) {
+  if (gone_ || presenter_ == nullptr || area.isEmpty()) return;
+  ErrorTrap trap(connection_);
+  presenter_->present(screen_, area);
 }
 
 platform::NativeWindow EditorDisplay::Server::createChildWindow(platform::NativeWindow parent, const char* title,
@@ -361,6 +366,7 @@ void EditorDisplay::Server::showCursor(platform::NativeCursor cursor) {
     if (cursors_[i] == None) cursors_[i] = XCreateFontCursor(connection_, cursorShapes[i]);
     shown = cursors_[i];
   }
+  ErrorTrap trap(connection_);
   if (shown == None) {
     XUndefineCursor(connection_, window_);
   } else {
@@ -408,6 +414,7 @@ uint32_t EditorDisplay::Server::doubleClickMillis() { return screen_.doubleClick
 int32_t EditorDisplay::Server::trackPopupMenu(platform::NativeMenu menu, Point screen, bool) {
   if (gone_ || menu == nullptr) return -1;
   presentChanges();
+  ErrorTrap trap(connection_);
   return showPopupMenu({connection_, window_, deferred_}, *menu, screen);
 }
 

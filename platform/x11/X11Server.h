@@ -63,6 +63,7 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   bool keyboardFocusLeft(const XFocusChangeEvent& event);
   void windowGone();
   void presentChanges();
+  void present(const Rect& area);
 
   // The pointer's three events. A press goes to the window under it through the in-memory display;
   // a move and a release only update the state the frame's polls read. These two are where an
