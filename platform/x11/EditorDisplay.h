@@ -51,8 +51,8 @@ class EditorDisplay {
 
  private:
   class Server;
+  std::string failure_;  // before the server, which writes it while it is made
   std::unique_ptr<Server> server_;
-  std::string failure_;
 };
 
 }  // namespace x11

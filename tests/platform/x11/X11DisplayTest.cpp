@@ -21,6 +21,7 @@
 #include "effect/Parameters.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/x11/EditorDisplay.h"
+#include "platform/x11/Presenter.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 
@@ -209,6 +210,66 @@ class X11Editor : public testing::Test {
   Window parent = 0;
   std::unique_ptr<HostedEffect> effect;
 };
+
+// Native colours (red + 256 green + 65536 blue) land in the visual's channels; visuals other than
+// 24/32-bit TrueColor with 8-bit channels are refused with a reason.
+TEST(PixelLayout, PutsEachChannelWhereTheVisualWantsItAndRefusesOthers) {
+  struct Case {
+    const char* what;
+    int visualClass;
+    int depth;
+    unsigned long red, green, blue;
+    bool shown;
+    uint32_t orange;  // the pixel for native 0x0080FF (red 255, green 128, blue 0)
+  };
+  const Case cases[] = {
+      {"24-bit RGB", TrueColor, 24, 0xFF0000, 0x00FF00, 0x0000FF, true, 0xFF8000},
+      {"24-bit BGR", TrueColor, 24, 0x0000FF, 0x00FF00, 0xFF0000, true, 0x0080FF},
+      {"32-bit ARGB: alpha opaque", TrueColor, 32, 0xFF0000, 0x00FF00, 0x0000FF, true, 0xFFFF8000},
+      {"16-bit 565", TrueColor, 16, 0xF800, 0x07E0, 0x001F, false, 0},
+      {"30-bit with 10-bit channels", TrueColor, 30, 0x3FF00000, 0xFFC00, 0x3FF, false, 0},
+      {"8-bit palette", PseudoColor, 8, 0, 0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    Visual visual{};
+    visual.c_class = c.visualClass;
+    visual.red_mask = c.red;
+    visual.green_mask = c.green;
+    visual.blue_mask = c.blue;
+    std::string why;
+    std::unique_ptr<x11::PixelLayout> layout = x11::PixelLayout::of(&visual, c.depth, why);
+    EXPECT_EQ(layout != nullptr, c.shown) << c.what;
+    EXPECT_EQ(why.empty(), c.shown) << c.what;
+    if (layout) {
+      EXPECT_EQ(layout->pixelOf(0x0080FF), c.orange) << c.what;
+    }
+  }
+}
+
+TEST_F(X11Editor, WithoutAParentTheEditorGetsATopLevelWindow) {
+  x11::EditorDisplay display(nullptr, 0, panelWidth, panelHeight);
+  ASSERT_TRUE(display.isOpen()) << display.failure();
+  Window root = 0;
+  Window above = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(host, display.xWindow(), &root, &above, &children, &count);
+  if (children) XFree(children);
+  EXPECT_EQ(above, DefaultRootWindow(host));
+  effect->dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  EXPECT_TRUE(display.idle());
+  effect->dispatch(OP_EDITOR_CLOSE);
+}
+
+TEST_F(X11Editor, AParentThatIsNoWindowIsRefusedWithAReason) {
+  XErrorCount count;
+  x11::EditorDisplay display(nullptr, parent + 0x1000, panelWidth, panelHeight);
+  EXPECT_FALSE(display.isOpen());
+  EXPECT_EQ(display.window(), nullptr);
+  EXPECT_FALSE(display.failure().empty());
+  EXPECT_FALSE(display.idle());
+  EXPECT_EQ(count.errors(), 0);
+}
 
 TEST_F(X11Editor, ShowsThePanelWithTheHeadlessDisplaysPixels) {
   auto display = openEditor();
