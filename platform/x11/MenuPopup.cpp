@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Fonts.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/x11/ErrorTrap.h"
 #include "platform/x11/Presenter.h"
@@ -21,10 +22,13 @@ constexpr int32_t separatorHeight = 8;
 constexpr int32_t checkColumn = 20;  // room for the check mark left of the text
 constexpr int32_t textMargin = 12;
 constexpr int32_t border = 1;
-constexpr int32_t fontHeight = -12;
-constexpr int32_t fontWeight = 400;
-constexpr uint8_t swissVariablePitch = 0x22;
-constexpr const char* menuFace = "Arial";
+constexpr int32_t normalWeight = 400;
+// A tick drawn in the check column: two strokes, two pixels thick, placed from the item's left edge
+// and its vertical middle.
+constexpr Point tickStart{6, -1};
+constexpr Point tickBottom{9, 2};
+constexpr Point tickEnd{15, -4};
+constexpr int32_t tickThickness = 2;
 // Native colour values (red + 256 green + 65536 blue).
 constexpr uint32_t paperColor = 0xF0F0F0;
 constexpr uint32_t inkColor = 0x000000;
@@ -164,9 +168,11 @@ class MenuPicture {
     platform::NativeFont previous_;
   };
 
+  // The panel's regular text face, as a system menu would use the desktop's.
   struct FontHolder {
+    const FontTableEntry& entry = fontTableEntry(FontRegular);
     platform::NativeFont font =
-        platform::createFont({fontHeight, fontWeight, false, false, swissVariablePitch, menuFace});
+        platform::createFont({-entry.defaultHeight, normalWeight, false, false, entry.pitchAndFamily, entry.face});
     ~FontHolder() { platform::deleteObject(font); }
     operator platform::NativeFont() const { return font; }
   };
@@ -186,12 +192,13 @@ class MenuPicture {
     platform::deleteObject(pen);
   }
 
-  // A tick in the check column: down to the right, then up to the right.
+  // Down to the right, then up to the right.
   static void checkMark(platform::NativeContext dc, const Rect& r, uint32_t color) {
     int32_t middle = (r.top + r.bottom) / 2;
-    for (int32_t thickness = 0; thickness < 2; thickness++) {
-      line(dc, {r.left + 6, middle + thickness - 1}, {r.left + 9, middle + thickness + 2}, color);
-      line(dc, {r.left + 9, middle + thickness + 2}, {r.left + 15, middle + thickness - 4}, color);
+    auto at = [&](Point p, int32_t row) { return Point{r.left + p.x, middle + p.y + row}; };
+    for (int32_t row = 0; row < tickThickness; row++) {
+      line(dc, at(tickStart, row), at(tickBottom, row), color);
+      line(dc, at(tickBottom, row), at(tickEnd, row), color);
     }
   }
 
