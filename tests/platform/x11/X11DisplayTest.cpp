@@ -420,6 +420,16 @@ TEST_F(X11Editor, AParentDestroyedBeforeCleanupLeavesNoXError) {
   EXPECT_EQ(count.errors(), 0);
 }
 
+TEST_F(X11Editor, AnEditorStillOpenWhenItsDisplayGoesIsClosedLaterWithoutHarm) {
+  XErrorCount count;
+  auto display = openEditor();
+  display.reset();
+  effect->dispatch(OP_EDITOR_IDLE);
+  effect->dispatch(OP_EDITOR_CLOSE);
+  XSync(host, False);
+  EXPECT_EQ(count.errors(), 0);
+}
+
 TEST_F(X11Editor, OpenIdleCloseCyclesLeaveTheServerAndTheFilesAsTheyWere) {
   XErrorCount count;
   auto cycle = [&] {
