@@ -1,10 +1,8 @@
-#include "platform/headless/HeadlessDisplay.h"
-
 #include <algorithm>
 #include <utility>
 
 #include "platform/DroppedItems.h"
-#include "platform/headless/HeadlessObjects.h"
+#include "platform/headless/DisplayWindow.h"
 
 namespace platform {
 // The arrow and the six system pointers a frame can ask for, as fixed handles of the display.
@@ -14,25 +12,6 @@ struct CursorTag {
 }  // namespace platform
 
 namespace headless {
-
-struct Display::Window : platform::WindowTag {
-  Window(DisplayServer* display, Rect rect, const char* title, platform::WindowEvents* events, Rect pendingPaint)
-      : WindowTag{display}, rect(rect), title(title), events(events), pendingPaint(pendingPaint) {}
-
-  Rect rect;  // on the display
-  std::string title;
-  platform::WindowEvents* events;
-  Rect pendingPaint;  // empty when nothing needs painting
-  bool alive = true;
-  // An edit control's state; editEvents is none for every other window.
-  platform::EditControlEvents* editEvents = nullptr;
-  std::string text;
-  bool allSelected = false;
-  platform::TextPlacement alignment = platform::TextPlaceLeft;
-  platform::FontDescription font{};
-  std::string fontFace;
-  platform::DropEvents* dropEvents = nullptr;  // none while the window takes no drops
-};
 
 namespace {
 
@@ -48,7 +27,7 @@ class ClosedDisplay final : public DisplayServer {
   }
   void destroyChildWindow(platform::NativeWindow window) override { delete static_cast<Display::Window*>(window); }
   Rect screenRect(platform::NativeWindow window) override { return static_cast<Display::Window*>(window)->rect; }
-  uint32_t* windowPixel(platform::NativeWindow, Point) override { return nullptr; }
+  uint32_t* windowRow(platform::NativeWindow, int32_t, int32_t&, int32_t&) override { return nullptr; }
   void dispatchOnePendingPaint() override {}
   bool acceptDrops(platform::NativeWindow, platform::DropEvents*) override { return false; }
   int32_t mouseButtons() override { return 0; }
@@ -73,12 +52,13 @@ ClosedDisplay closedDisplay;
 
 }  // namespace
 
-Display::Display(int32_t width, int32_t height, Point screenOrigin)
-    : width_(width),
+Display::Display(int32_t width, int32_t height, Point screenOrigin, DisplayServer* front)
+    : front_(front ? front : this),
+      width_(width),
       height_(height),
       screenOrigin_(screenOrigin),
       pixels_(static_cast<size_t>(width) * static_cast<size_t>(height)),
-      root_(new Window(this, {0, 0, width, height}, "", nullptr, emptyRect())),
+      root_(new Window(front_, {0, 0, width, height}, "", nullptr, emptyRect())),
       cursors_(new platform::CursorTag[cursorKinds]),
       shownCursor_(&cursors_[0]) {
   for (int32_t kind = 0; kind < cursorKinds; kind++) cursors_[kind].kind = kind;
@@ -91,6 +71,8 @@ Display::~Display() {
 }
 
 platform::NativeWindow Display::window() const { return root_.get(); }
+
+Rect Display::takeChangedArea() { return std::exchange(changedArea_, emptyRect()); }
 
 uint32_t Display::pixel(int32_t x, int32_t y) const {
   return pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
@@ -214,7 +196,7 @@ platform::NativeWindow Display::createChildWindow(platform::NativeWindow parent,
   Window* above = windowOf(parent);
   if (above == nullptr || !above->alive) return nullptr;
   Rect rect{above->rect.left, above->rect.top, above->rect.left + width, above->rect.top + height};
-  auto* window = new Window(this, rect, title ? title : "", events, {0, 0, width, height});
+  auto* window = new Window(front_, rect, title ? title : "", events, {0, 0, width, height});
   children_.push_back(window);
   return window;
 }
@@ -238,16 +220,18 @@ Rect Display::screenRect(platform::NativeWindow handle) {
   return r;
 }
 
-uint32_t* Display::windowPixel(platform::NativeWindow handle, Point at) {
+uint32_t* Display::windowRow(platform::NativeWindow handle, int32_t y, int32_t& left, int32_t& right) {
   Window* window = windowOf(handle);
-  if (!window->alive || at.x < 0 || at.y < 0 || at.x >= window->rect.width() || at.y >= window->rect.height()) {
-    return nullptr;
-  }
-  int32_t x = window->rect.left + at.x;
-  int32_t y = window->rect.top + at.y;
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return nullptr;
-  touchedPixels_++;
-  return &pixels_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)];
+  if (!window->alive || y < 0 || y >= window->rect.height()) return nullptr;
+  int32_t screenY = window->rect.top + y;
+  if (screenY < 0 || screenY >= height_) return nullptr;
+  left = std::max({left, 0, -window->rect.left});
+  right = std::min({right, window->rect.width(), width_ - window->rect.left});
+  if (left >= right) return nullptr;
+  touchedPixels_ += right - left;
+  changedArea_ = unite(changedArea_, {window->rect.left + left, screenY, window->rect.left + right, screenY + 1});
+  return &pixels_[static_cast<size_t>(screenY) * static_cast<size_t>(width_) +
+                  static_cast<size_t>(window->rect.left + left)];
 }
 
 void Display::scriptPointer(std::vector<PointerStep> steps) { pointerScript_.assign(steps.begin(), steps.end()); }
@@ -288,124 +272,6 @@ int32_t Display::watchedLiveObjects() const {
   int32_t live = 0;
   for (const ObjectCounter* counter : counters_) live += counter->liveObjects();
   return live;
-}
-
-}  // namespace headless
-
-namespace headless {
-
-platform::NativeWindow Display::createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
-                                                  platform::TextPlacement alignment,
-                                                  const platform::FontDescription& font,
-                                                  platform::EditControlEvents* events) {
-  Window* above = windowOf(parent);
-  if (above == nullptr || !above->alive) return nullptr;
-  Rect rect = area;
-  rect.offsetBy(above->rect.left, above->rect.top);
-  auto* edit = new Window(this, rect, "", nullptr, emptyRect());
-  edit->editEvents = events;
-  edit->text = text;
-  edit->allSelected = true;
-  edit->alignment = alignment;
-  edit->font = font;
-  edit->fontFace = font.faceName ? font.faceName : "";
-  edit->font.faceName = nullptr;
-  children_.push_back(edit);
-  drawEdit(edit);
-  return edit;
-}
-
-void Display::readEditText(platform::NativeWindow edit, char* text, int32_t capacity) {
-  const std::string& shown = windowOf(edit)->text;
-  size_t length = std::min(shown.size(), static_cast<size_t>(capacity - 1));
-  shown.copy(text, length);
-  text[length] = '\0';
-}
-
-Display::Window* Display::openEdit() const {
-  for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
-    if ((*child)->alive && (*child)->editEvents) return *child;
-  }
-  return nullptr;
-}
-
-platform::NativeWindow Display::editControl() const { return openEdit(); }
-
-std::string Display::editText() const {
-  Window* edit = openEdit();
-  return edit ? edit->text : std::string();
-}
-
-platform::TextPlacement Display::editAlignment() const {
-  Window* edit = openEdit();
-  return edit ? edit->alignment : platform::TextPlaceLeft;
-}
-
-std::string Display::editFontFace() const {
-  Window* edit = openEdit();
-  return edit ? edit->fontFace : std::string();
-}
-
-int32_t Display::editFontHeight() const {
-  Window* edit = openEdit();
-  return edit ? edit->font.height : 0;
-}
-
-void Display::typeText(const std::string& text) {
-  Window* edit = openEdit();
-  if (edit == nullptr) return;
-  edit->text = edit->allSelected ? text : edit->text + text;
-  edit->allSelected = false;
-  drawEdit(edit);
-}
-
-void Display::pressEnter() {
-  if (Window* edit = openEdit()) edit->editEvents->editingEnds();
-}
-
-void Display::moveKeyboardFocusAway() {
-  if (Window* edit = openEdit()) edit->editEvents->editingEnds();
-}
-
-// The control in the colours its field asks for, with its text in its own font.
-void Display::drawEdit(Window* edit) {
-  platform::FontDescription description = edit->font;
-  description.faceName = edit->fontFace.c_str();
-  platform::NativeContext context = platform::windowContext(edit);
-  platform::NativeBrush paper = platform::createSolidBrush(edit->editEvents->editPaperColor());
-  platform::NativeFont font = platform::createFont(description);
-  platform::NativeFont previousFont = platform::select(context, font);
-  Rect area{0, 0, edit->rect.width(), edit->rect.height()};
-  platform::fillRect(context, area, paper);
-  platform::setTextColor(context, edit->editEvents->editInkColor());
-  platform::setTransparentBackground(context, true);
-  platform::drawText(context, edit->text.c_str(), area, edit->alignment);
-  platform::select(context, previousFont);
-  platform::deleteObject(font);
-  platform::deleteObject(paper);
-  platform::releaseWindowContext(edit, context);
-}
-
-namespace {
-
-ShownMenuItem shownItem(const platform::MenuItemTag& item) {
-  ShownMenuItem shown{item.flags, item.command, item.text, {}};
-  if (item.submenu) {
-    for (const platform::MenuItemTag& inner : item.submenu->items) shown.submenu.push_back(shownItem(inner));
-  }
-  return shown;
-}
-
-}  // namespace
-
-int32_t Display::trackPopupMenu(platform::NativeMenu menu, Point screen, bool rightButton) {
-  ShownMenu shown{screen, rightButton, {}};
-  for (const platform::MenuItemTag& item : menu->items) shown.items.push_back(shownItem(item));
-  shownMenus_.push_back(shown);
-  if (menuChoices_.empty()) return -1;
-  int32_t choice = menuChoices_.front();
-  menuChoices_.pop_front();
-  return choice;
 }
 
 }  // namespace headless

@@ -27,9 +27,10 @@ class DisplayServer {
   // Its events are no longer heard; the handle is invalid afterwards.
   virtual void destroyChildWindow(platform::NativeWindow window) = 0;
   virtual Rect screenRect(platform::NativeWindow window) = 0;
-  // The screen pixel under a window pixel; none outside the window, off the screen or once the
-  // window is gone.
-  virtual uint32_t* windowPixel(platform::NativeWindow window, Point at) = 0;
+  // The screen pixels under row `y` of a window from `left` to `right` (window pixels, right
+  // exclusive), narrowed to the part the window shows on the screen: the pixel at the narrowed
+  // left, the rest following it; none when nothing of the row is shown or the window is gone.
+  virtual uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) = 0;
   virtual void dispatchOnePendingPaint() = 0;
   // Drops on the window go to `events` from now on, to nobody when it is none; false for a window
   // that is gone.

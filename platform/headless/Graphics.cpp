@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 #include "platform/NativeObjectCount.h"
@@ -31,25 +32,32 @@ void freed(Object* object) {
   delete object;
 }
 
-// Both sides of a block copy, read and written pixel by pixel.
-uint32_t sourcePixel(ContextTag* source, int32_t x, int32_t y, bool& inside) {
-  BitmapTag* bitmap = source->bitmap;
-  if (bitmap) {
-    inside = x >= 0 && y >= 0 && x < bitmap->width && y < bitmap->height;
-    return inside ? bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)] : 0;
-  }
-  uint32_t* pixel = source->window ? source->pixelAt(x, y) : nullptr;
-  inside = pixel != nullptr;
-  return inside ? *pixel : 0;
-}
-
 // GDI's rules between one-bit and colour: to one bit, the source's background colour becomes 1;
-// from one bit, 0 becomes the destination's text colour and 1 its background colour.
-uint32_t converted(uint32_t value, ContextTag* source, ContextTag* dest) {
-  if (source->monochrome() && !dest->monochrome()) return value ? dest->backgroundColor : dest->textColor;
-  if (!source->monochrome() && dest->monochrome()) return value == source->backgroundColor ? white : 0;
-  return value;
-}
+// from one bit, 0 becomes the destination's text colour and 1 its background colour. Fixed for a
+// whole block, so it is worked out once per copy.
+class Conversion {
+ public:
+  Conversion(const ContextTag* source, const ContextTag* dest)
+      : toColour_(source->monochrome() && !dest->monochrome()),
+        toOneBit_(!source->monochrome() && dest->monochrome()),
+        sourceBackground_(source->backgroundColor),
+        destText_(dest->textColor),
+        destBackground_(dest->backgroundColor) {}
+
+  bool changesNothing() const { return !toColour_ && !toOneBit_; }
+  uint32_t operator()(uint32_t value) const {
+    if (toColour_) return value ? destBackground_ : destText_;
+    if (toOneBit_) return value == sourceBackground_ ? white : 0;
+    return value;
+  }
+
+ private:
+  bool toColour_;
+  bool toOneBit_;
+  uint32_t sourceBackground_;
+  uint32_t destText_;
+  uint32_t destBackground_;
+};
 
 uint32_t combined(uint32_t source, uint32_t dest, RasterOp op) {
   switch (op) {
@@ -77,16 +85,57 @@ uint32_t blended(uint32_t source, uint32_t dest, uint8_t alpha) {
   return result;
 }
 
+// One row of a block copy: the pixels both sides have, taken from `first` to `last` (exclusive) of
+// the destination row, read and written left to right as GDI walks a row.
+struct RowPair {
+  uint32_t* to;
+  const uint32_t* from;
+  int32_t count;
+};
+
+RowPair blockRow(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin, int32_t y) {
+  int32_t shift = sourceOrigin.x - destBlock.left;
+  int32_t destLeft = destBlock.left;
+  int32_t destRight = destBlock.right;
+  uint32_t* to = dest->row(destBlock.top + y, destLeft, destRight);
+  if (to == nullptr) return {nullptr, nullptr, 0};
+  int32_t sourceLeft = destLeft + shift;
+  int32_t sourceRight = destRight + shift;
+  const uint32_t* from = source->row(sourceOrigin.y + y, sourceLeft, sourceRight);
+  if (from == nullptr) return {nullptr, nullptr, 0};
+  int32_t first = std::max(destLeft, sourceLeft - shift);
+  int32_t last = std::min(destRight, sourceRight - shift);
+  return {to + (first - destLeft), from + (first + shift - sourceLeft), last - first};
+}
+
+// A plain copy between different pixels, or from further on in the same row, reads each source
+// pixel before it is overwritten, as the pixel-by-pixel walk does.
+bool copiesAsMemoryMove(const RowPair& row) { return row.to <= row.from || row.to >= row.from + row.count; }
+
 template <typename PixelRule>
 void eachBlockPixel(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin,
                     PixelRule rule) {
   if (dest == nullptr || source == nullptr) return;
+  Conversion converted(source, dest);
   for (int32_t y = 0; y < destBlock.height(); y++) {
-    for (int32_t x = 0; x < destBlock.width(); x++) {
-      bool inside = false;
-      uint32_t value = sourcePixel(source, sourceOrigin.x + x, sourceOrigin.y + y, inside);
-      uint32_t* target = dest->pixelAt(destBlock.left + x, destBlock.top + y);
-      if (inside && target) *target = rule(converted(value, source, dest), *target);
+    RowPair row = blockRow(dest, destBlock, source, sourceOrigin, y);
+    for (int32_t i = 0; i < row.count; i++) row.to[i] = rule(converted(row.from[i]), row.to[i]);
+  }
+}
+
+void copyRows(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin) {
+  if (dest == nullptr || source == nullptr) return;
+  if (!Conversion(source, dest).changesNothing()) {
+    eachBlockPixel(dest, destBlock, source, sourceOrigin, [](uint32_t s, uint32_t) { return s; });
+    return;
+  }
+  for (int32_t y = 0; y < destBlock.height(); y++) {
+    RowPair row = blockRow(dest, destBlock, source, sourceOrigin, y);
+    if (row.count <= 0) continue;
+    if (copiesAsMemoryMove(row)) {
+      std::memmove(row.to, row.from, static_cast<size_t>(row.count) * sizeof(uint32_t));
+    } else {
+      for (int32_t i = 0; i < row.count; i++) row.to[i] = row.from[i];
     }
   }
 }
@@ -107,10 +156,18 @@ bool isStockObject(const void* object) {
   return object == &stockBlackPen || object == &stockNullPen || object == &stockWhiteBrush || object == &stockFont;
 }
 
+uint32_t* ContextTag::row(int32_t y, int32_t& left, int32_t& right) {
+  if (y < clip.top || y >= clip.bottom) return nullptr;
+  left = std::max(left, clip.left);
+  right = std::min(right, clip.right);
+  if (left >= right) return nullptr;
+  if (bitmap) return &bitmap->pixels[static_cast<size_t>(y * bitmap->width + left)];
+  return window ? window->server->windowRow(window, y, left, right) : nullptr;
+}
+
 uint32_t* ContextTag::pixelAt(int32_t x, int32_t y) {
-  if (x < clip.left || x >= clip.right || y < clip.top || y >= clip.bottom) return nullptr;
-  if (bitmap) return &bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)];
-  return window ? window->server->windowPixel(window, {x, y}) : nullptr;
+  int32_t right = x + 1;
+  return row(y, x, right);
 }
 
 NativeContext windowContext(NativeWindow window) {
@@ -155,16 +212,19 @@ NativePen nullPen() { return &stockNullPen; }
 NativePen createPen(int32_t nativeStyle, int32_t, uint32_t color) { return made(new PenTag{nativeStyle, color}); }
 NativeBrush createSolidBrush(uint32_t color) { return made(new BrushTag{color}); }
 
-NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height) {
+// A new bitmap is black, or all 0 in one bit.
+BitmapTag* blackBitmap(int32_t width, int32_t height, bool monochrome) {
   if (width <= 0 || height <= 0) return nullptr;
-  bool monochrome = context && context->monochrome();
-  return made(new BitmapTag{width, height, monochrome, std::vector<uint32_t>(static_cast<size_t>(width * height))});
+  std::vector<uint32_t> pixels = takePixelStorage(static_cast<size_t>(width) * static_cast<size_t>(height));
+  std::fill(pixels.begin(), pixels.end(), 0u);
+  return made(new BitmapTag{width, height, monochrome, std::move(pixels)});
 }
 
-NativeBitmap createMaskBitmap(int32_t width, int32_t height) {
-  if (width <= 0 || height <= 0) return nullptr;
-  return made(new BitmapTag{width, height, true, std::vector<uint32_t>(static_cast<size_t>(width * height))});
+NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height) {
+  return blackBitmap(width, height, context && context->monochrome());
 }
+
+NativeBitmap createMaskBitmap(int32_t width, int32_t height) { return blackBitmap(width, height, true); }
 
 NativeBitmap createPixelBitmap(int32_t width, int32_t height) { return createCompatibleBitmap(nullptr, width, height); }
 
@@ -180,7 +240,10 @@ bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height) {
 
 void deleteObject(NativePen pen) { freed(pen); }
 void deleteObject(NativeBrush brush) { freed(brush); }
-void deleteObject(NativeBitmap bitmap) { freed(bitmap); }
+void deleteObject(NativeBitmap bitmap) {
+  if (bitmap != nullptr) returnPixelStorage(std::move(bitmap->pixels));
+  freed(bitmap);
+}
 
 void setTransparentBackground(NativeContext context, bool transparent) { context->transparent = transparent; }
 uint32_t setBackgroundColor(NativeContext context, uint32_t color) { return std::exchange(context->backgroundColor, color); }
@@ -214,12 +277,23 @@ void lineTo(NativeContext context, Point p) {
 }
 
 void fillRect(NativeContext context, const Rect& r, NativeBrush brush) {
-  for (int32_t y = r.top; y < r.bottom; y++) {
-    for (int32_t x = r.left; x < r.right; x++) plot(context, x, y, brush->color);
+  uint32_t color = context->monochrome() ? (brush->color == white ? white : 0) : brush->color;
+  fillSpans(context, r, color);
+}
+
+void fillSpans(ContextTag* context, const Rect& area, uint32_t color) {
+  for (int32_t y = area.top; y < area.bottom; y++) {
+    int32_t left = area.left;
+    int32_t right = area.right;
+    if (uint32_t* pixels = context->row(y, left, right)) std::fill(pixels, pixels + (right - left), color);
   }
 }
 
 void copyBlock(NativeContext dest, const Rect& destBlock, NativeContext source, Point sourceOrigin, RasterOp op) {
+  if (op == RasterOp::Copy) {
+    copyRows(dest, destBlock, source, sourceOrigin);
+    return;
+  }
   eachBlockPixel(dest, destBlock, source, sourceOrigin, [op](uint32_t s, uint32_t d) { return combined(s, d, op); });
 }
 

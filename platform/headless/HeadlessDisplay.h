@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/DisplayServer.h"
+#include "platform/headless/LineEditor.h"
 
 // The in-memory display of the native build, owned by the host program (qpxhost, tests): its screen
 // pixels, its child windows and their paint queue, the scripted pointer and keys, the clock, and the
@@ -36,7 +37,9 @@ struct ShownMenu {
 
 class Display final : public DisplayServer {
  public:
-  Display(int32_t width, int32_t height, Point screenOrigin = {0, 0});
+  // The handles of the display's windows name `front` as their server: the display itself, or a
+  // server of a real window system that keeps its window tree and pixels in this display.
+  Display(int32_t width, int32_t height, Point screenOrigin = {0, 0}, DisplayServer* front = nullptr);
   // Destroying the display destroys its child windows, as a host closing its window would.
   ~Display();
   Display(const Display&) = delete;
@@ -71,6 +74,8 @@ class Display final : public DisplayServer {
   // Screen pixels handed out for drawing since the last reset: how much a repaint touched.
   int64_t touchedPixels() const { return touchedPixels_; }
   void resetTouchedPixels() { touchedPixels_ = 0; }
+  // The smallest rectangle (display pixels) covering the pixels handed out since the last call.
+  Rect takeChangedArea();
 
   // The clock stands still unless the host moves it; every sleep moves it by the slept time.
   void setTicks(uint32_t ticks) { ticks_ = ticks; }
@@ -81,15 +86,18 @@ class Display final : public DisplayServer {
   void placePointer(Point position, int32_t buttons = 0);
 
   // The edit control open on this display (the newest), or none; what it shows; and the user's
-  // part: typing replaces the selected text (all of it, when the control opens) or adds to it,
-  // Enter and a focus change end editing.
+  // part: typing replaces the selected text (all of it, when the control opens) or goes in at the
+  // caret, the editing keys move the caret or delete, Enter and a focus change end editing, Escape
+  // ends it with the text it opened with.
   platform::NativeWindow editControl() const;
   std::string editText() const;
   platform::TextPlacement editAlignment() const;
   std::string editFontFace() const;
   int32_t editFontHeight() const;
   void typeText(const std::string& text);
+  void pressEditKey(EditKey key);
   void pressEnter();
+  void pressEscape();
   void moveKeyboardFocusAway();
   void setDoubleClickMillis(uint32_t millis) { doubleClickMillis_ = millis; }
 
@@ -109,7 +117,7 @@ class Display final : public DisplayServer {
                                            int32_t height, platform::WindowEvents* events) override;
   void destroyChildWindow(platform::NativeWindow window) override;
   Rect screenRect(platform::NativeWindow window) override;
-  uint32_t* windowPixel(platform::NativeWindow window, Point at) override;
+  uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) override;
   void dispatchOnePendingPaint() override;
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
   int32_t mouseButtons() override;
@@ -141,6 +149,7 @@ class Display final : public DisplayServer {
   Window* openEdit() const;
   void drawEdit(Window* edit);
 
+  DisplayServer* front_;
   int32_t width_;
   int32_t height_;
   Point screenOrigin_;
@@ -148,6 +157,7 @@ class Display final : public DisplayServer {
   std::unique_ptr<Window> root_;
   std::vector<Window*> children_;
   int64_t touchedPixels_ = 0;
+  Rect changedArea_ = emptyRect();
 
   uint32_t ticks_ = 0;
   uint32_t sleptMillis_ = 0;

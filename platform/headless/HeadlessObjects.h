@@ -16,6 +16,12 @@ struct BitmapTag {
   std::vector<uint32_t> pixels;  // native colour values; one-bit bitmaps hold only 0 and 0xFFFFFF
 };
 
+// Pixel storage for bitmaps, recycled: a deleted bitmap's storage goes back and the next bitmap of
+// the same size takes it, so that opening an editor again neither maps nor clears fresh memory for
+// its pictures. What a taken storage holds is unspecified.
+std::vector<uint32_t> takePixelStorage(size_t count);
+void returnPixelStorage(std::vector<uint32_t> pixels);
+
 struct PenTag {
   int32_t style;  // 0 solid, 2 dotted, 5 draws nothing
   uint32_t color;
@@ -63,6 +69,10 @@ struct ContextTag {
   bool transparent = false;
   Point penPosition{0, 0};
 
+  // The stored pixels of row y from left to right (device pixels, right exclusive), narrowed to the
+  // clip and to what the storage holds: the pixel at the narrowed left, the rest following it; none
+  // when nothing of the row is left.
+  uint32_t* row(int32_t y, int32_t& left, int32_t& right);
   // Device position to storage; none outside the clip.
   uint32_t* pixelAt(int32_t x, int32_t y);
   bool monochrome() const { return bitmap && bitmap->monochrome; }
@@ -72,5 +82,9 @@ struct ContextTag {
 bool isStockObject(const void* object);
 // A context for painting `area` of a window, as the window's paint message gets it.
 ContextTag* beginWindowPaint(WindowTag* window, const Rect& area);
+// How wide drawText draws `text` in the context's font, in pixels.
+int32_t textWidth(ContextTag* context, const char* text);
+// Sets every pixel of `area` that the context may change to a stored value.
+void fillSpans(ContextTag* context, const Rect& area, uint32_t color);
 
 }  // namespace platform

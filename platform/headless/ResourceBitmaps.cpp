@@ -1,4 +1,8 @@
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "platform/NativeObjectCount.h"
 #include "platform/headless/EmbeddedBitmaps.h"
@@ -14,43 +18,60 @@ uint32_t readLittleEndian(const uint8_t* at, int bytes) {
   return value;
 }
 
+struct DecodedBitmap {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> pixels;  // empty when the file cannot be read
+};
+
 // Uncompressed 24- and 32-bit files, the kinds the resource compiler takes as they are.
-BitmapTag* decode(const EmbeddedBitmap& file) {
+DecodedBitmap decode(const EmbeddedBitmap& file) {
   const uint8_t* bytes = file.bytes;
-  if (file.size < 54 || bytes[0] != 'B' || bytes[1] != 'M') return nullptr;
+  if (file.size < 54 || bytes[0] != 'B' || bytes[1] != 'M') return {};
   uint32_t pixelOffset = readLittleEndian(bytes + 10, 4);
   auto width = static_cast<int32_t>(readLittleEndian(bytes + 18, 4));
   auto height = static_cast<int32_t>(readLittleEndian(bytes + 22, 4));
   uint32_t bitsPerPixel = readLittleEndian(bytes + 28, 2);
   uint32_t compression = readLittleEndian(bytes + 30, 4);
-  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || compression != 0 || width <= 0 || height == 0) return nullptr;
+  if ((bitsPerPixel != 24 && bitsPerPixel != 32) || compression != 0 || width <= 0 || height == 0) return {};
   bool bottomUp = height > 0;
   if (!bottomUp) height = -height;
   size_t pixelBytes = bitsPerPixel / 8;
   size_t stride = (static_cast<size_t>(width) * pixelBytes + 3) & ~size_t{3};
-  if (pixelOffset + stride * static_cast<size_t>(height) > file.size) return nullptr;
-  auto* bitmap = new BitmapTag{width, height, false, std::vector<uint32_t>(static_cast<size_t>(width * height))};
+  if (pixelOffset + stride * static_cast<size_t>(height) > file.size) return {};
+  DecodedBitmap bitmap{width, height, std::vector<uint32_t>(static_cast<size_t>(width * height))};
   for (int32_t y = 0; y < height; y++) {
     const uint8_t* row = bytes + pixelOffset + stride * static_cast<size_t>(bottomUp ? height - 1 - y : y);
     for (int32_t x = 0; x < width; x++) {
       const uint8_t* bgr = row + static_cast<size_t>(x) * pixelBytes;
-      bitmap->pixels[static_cast<size_t>(y * width + x)] = bgr[2] | (bgr[1] << 8) | (uint32_t{bgr[0]} << 16);
+      bitmap.pixels[static_cast<size_t>(y * width + x)] = bgr[2] | (bgr[1] << 8) | (uint32_t{bgr[0]} << 16);
     }
   }
   return bitmap;
 }
 
+// Each resource is decoded once; every bitmap loaded from it afterwards copies those pixels.
+const DecodedBitmap* decodedResource(int32_t name) {
+  static std::mutex guard;
+  static std::map<int32_t, DecodedBitmap> decoded;
+  std::lock_guard<std::mutex> lock(guard);
+  auto found = decoded.find(name);
+  if (found != decoded.end()) return &found->second;
+  for (size_t i = 0; i < embeddedBitmapCount; i++) {
+    if (embeddedBitmaps[i].id == name) return &(decoded[name] = decode(embeddedBitmaps[i]));
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 NativeBitmap loadResourceBitmap(int32_t id) {
-  int32_t name = id & 0xFFFF;
-  for (size_t i = 0; i < embeddedBitmapCount; i++) {
-    if (embeddedBitmaps[i].id != name) continue;
-    BitmapTag* bitmap = decode(embeddedBitmaps[i]);
-    if (bitmap) countNativeObjectMade();
-    return bitmap;
-  }
-  return nullptr;
+  const DecodedBitmap* resource = decodedResource(id & 0xFFFF);
+  if (resource == nullptr || resource->pixels.empty()) return nullptr;
+  std::vector<uint32_t> pixels = takePixelStorage(resource->pixels.size());
+  std::copy(resource->pixels.begin(), resource->pixels.end(), pixels.begin());
+  countNativeObjectMade();
+  return new BitmapTag{resource->width, resource->height, false, std::move(pixels)};
 }
 
 }  // namespace platform

@@ -4,31 +4,74 @@
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 #include "platform/NativeObjectCount.h"
 #include "platform/headless/HeadlessObjects.h"
 
 namespace platform {
 
+// A character as FreeType renders it in one bit per pixel, kept so that each character of a face
+// is loaded and hinted once.
+struct Glyph {
+  bool rendered = false;  // false: the face has no such glyph and text leaves it out
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t rows = 0;
+  int32_t pitch = 0;
+  int32_t advance = 0;
+  std::vector<unsigned char> bits;
+};
+
+constexpr size_t characterCount = 256;
+
+// A font file opened at one pixel size, shared by every font that asks for it and kept for the
+// life of the process, as GDI keeps the fonts it has realised.
 struct FontFace {
+  explicit FontFace(FT_Face face) : face(face) {}
+  const Glyph& glyph(unsigned char character);
+
   FT_Face face;
-  int32_t ascent;
-  int32_t descent;
+  int32_t ascent = 0;
+  int32_t descent = 0;
+  std::array<std::unique_ptr<Glyph>, characterCount> glyphs{};
 };
 
 namespace {
 
-// One FreeType library and one fontconfig lookup per face name and style for the whole process.
+int32_t scaled(int32_t fontUnits, const FT_Face face) {
+  return static_cast<int32_t>((static_cast<int64_t>(fontUnits) * face->size->metrics.y_ppem + face->units_per_EM / 2) /
+                              face->units_per_EM);
+}
+
+// GDI places TrueType text by the OS/2 table's Windows ascent and descent.
+void measureCell(FontFace& face) {
+  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.face, FT_SFNT_OS2));
+  if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
+    face.ascent = scaled(os2->usWinAscent, face.face);
+    face.descent = scaled(os2->usWinDescent, face.face);
+  } else {
+    face.ascent = static_cast<int32_t>(face.face->size->metrics.ascender >> 6);
+    face.descent = static_cast<int32_t>(-face.face->size->metrics.descender >> 6);
+  }
+}
+
+using FontFile = std::pair<std::string, int>;  // path and face index
+
+// One FreeType library, one fontconfig lookup per face name and style, and one opened face per file
+// and size, for the whole process. Fontconfig itself is never shut down: the host may share it.
 class FontLibrary {
  public:
-  // Fontconfig keeps its configuration until told the process is done with it.
   ~FontLibrary() {
+    for (auto& opened : faces_) FT_Done_Face(opened.second->face);
     if (library_) FT_Done_FreeType(library_);
-    FcFini();
   }
 
   FT_Library library() {
@@ -37,16 +80,29 @@ class FontLibrary {
   }
 
   // The file fontconfig picks for a face name, as a user's desktop would substitute it.
-  const std::pair<std::string, int>& fileFor(const std::string& name, bool bold, bool italic) {
+  const FontFile& fileFor(const std::string& name, bool bold, bool italic) {
     auto key = std::make_tuple(name, bold, italic);
     auto found = files_.find(key);
     if (found != files_.end()) return found->second;
     return files_[key] = lookUp(name, bold, italic);
   }
 
+  // None when the file cannot be opened.
+  FontFace* faceFor(const FontFile& file, FT_UInt pixelHeight) {
+    auto key = std::make_tuple(file.first, file.second, pixelHeight);
+    auto found = faces_.find(key);
+    if (found != faces_.end()) return found->second.get();
+    FT_Face face = nullptr;
+    if (library() == nullptr || FT_New_Face(library(), file.first.c_str(), file.second, &face) != 0) return nullptr;
+    FT_Set_Pixel_Sizes(face, 0, pixelHeight);
+    auto opened = std::make_unique<FontFace>(face);
+    measureCell(*opened);
+    return (faces_[key] = std::move(opened)).get();
+  }
+
  private:
-  static std::pair<std::string, int> lookUp(const std::string& name, bool bold, bool italic) {
-    std::pair<std::string, int> result{"", 0};
+  static FontFile lookUp(const std::string& name, bool bold, bool italic) {
+    FontFile result{"", 0};
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
@@ -66,7 +122,8 @@ class FontLibrary {
   }
 
   FT_Library library_ = nullptr;
-  std::map<std::tuple<std::string, bool, bool>, std::pair<std::string, int>> files_;
+  std::map<std::tuple<std::string, bool, bool>, FontFile> files_;
+  std::map<std::tuple<std::string, int, FT_UInt>, std::unique_ptr<FontFace>> faces_;
 };
 
 FontLibrary& fontLibrary() {
@@ -74,69 +131,54 @@ FontLibrary& fontLibrary() {
   return library;
 }
 
-int32_t scaled(int32_t fontUnits, const FT_Face face) {
-  return static_cast<int32_t>((static_cast<int64_t>(fontUnits) * face->size->metrics.y_ppem + face->units_per_EM / 2) /
-                              face->units_per_EM);
-}
-
-// GDI places TrueType text by the OS/2 table's Windows ascent and descent.
-void measureCell(FontFace& face) {
-  auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face.face, FT_SFNT_OS2));
-  if (os2 != nullptr && os2->usWinAscent + os2->usWinDescent > 0) {
-    face.ascent = scaled(os2->usWinAscent, face.face);
-    face.descent = scaled(os2->usWinDescent, face.face);
-  } else {
-    face.ascent = static_cast<int32_t>(face.face->size->metrics.ascender >> 6);
-    face.descent = static_cast<int32_t>(-face.face->size->metrics.descender >> 6);
-  }
-}
-
 FontFace* openFace(const FontDescription& description) {
   FontLibrary& fonts = fontLibrary();
   if (fonts.library() == nullptr || description.faceName == nullptr) return nullptr;
-  const auto& file = fonts.fileFor(description.faceName, description.weight >= 700, description.italic);
-  FT_Face face = nullptr;
-  if (file.first.empty() || FT_New_Face(fonts.library(), file.first.c_str(), file.second, &face) != 0) return nullptr;
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::abs(description.height)));
-  auto* result = new FontFace{face, 0, 0};
-  measureCell(*result);
-  return result;
+  const FontFile& file = fonts.fileFor(description.faceName, description.weight >= 700, description.italic);
+  if (file.first.empty()) return nullptr;
+  return fonts.faceFor(file, static_cast<FT_UInt>(std::abs(description.height)));
 }
 
-bool loadGlyph(FT_Face face, unsigned char character) {
-  return FT_Load_Char(face, character, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME) == 0;
-}
-
-int32_t textWidth(FT_Face face, const char* text) {
+int32_t widthIn(FontFace& face, const char* text) {
   int32_t width = 0;
-  for (const char* c = text; *c; c++) {
-    if (loadGlyph(face, static_cast<unsigned char>(*c))) width += static_cast<int32_t>(face->glyph->advance.x >> 6);
-  }
+  for (const char* c = text; *c; c++) width += face.glyph(static_cast<unsigned char>(*c)).advance;
   return width;
 }
 
-void drawGlyph(ContextTag* context, const FT_GlyphSlot glyph, Point pen, const Rect& clip) {
-  const FT_Bitmap& bits = glyph->bitmap;
-  for (unsigned row = 0; row < bits.rows; row++) {
-    const unsigned char* line = bits.buffer + static_cast<ptrdiff_t>(row) * bits.pitch;
-    for (unsigned column = 0; column < bits.width; column++) {
+void drawGlyph(ContextTag* context, const Glyph& glyph, Point pen, const Rect& clip) {
+  for (int32_t row = 0; row < glyph.rows; row++) {
+    const unsigned char* line = glyph.bits.data() + static_cast<ptrdiff_t>(row) * glyph.pitch;
+    for (int32_t column = 0; column < glyph.width; column++) {
       if ((line[column / 8] & (0x80 >> (column % 8))) == 0) continue;
-      Point at{pen.x + glyph->bitmap_left + static_cast<int32_t>(column), pen.y - glyph->bitmap_top + static_cast<int32_t>(row)};
+      Point at{pen.x + glyph.left + column, pen.y - glyph.top + row};
       if (at.x < clip.left || at.x >= clip.right || at.y < clip.top || at.y >= clip.bottom) continue;
       if (uint32_t* pixel = context->pixelAt(at.x, at.y)) *pixel = context->textColor;
     }
   }
 }
 
-void fillClipped(ContextTag* context, const Rect& area, uint32_t color) {
-  for (int32_t y = area.top; y < area.bottom; y++) {
-    for (int32_t x = area.left; x < area.right; x++) {
-      if (uint32_t* pixel = context->pixelAt(x, y)) *pixel = color;
-    }
-  }
-}
-
 }  // namespace
+
+const Glyph& FontFace::glyph(unsigned char character) {
+  std::unique_ptr<Glyph>& kept = glyphs[character];
+  if (kept) return *kept;
+  kept = std::make_unique<Glyph>();
+  if (FT_Load_Char(face, character, FT_LOAD_TARGET_MONO | FT_LOAD_RENDER | FT_LOAD_MONOCHROME) != 0) return *kept;
+  const FT_GlyphSlot loaded = face->glyph;
+  const FT_Bitmap& bits = loaded->bitmap;
+  kept->rendered = true;
+  kept->left = loaded->bitmap_left;
+  kept->top = loaded->bitmap_top;
+  kept->width = static_cast<int32_t>(bits.width);
+  kept->rows = static_cast<int32_t>(bits.rows);
+  kept->pitch = std::abs(bits.pitch);
+  kept->advance = static_cast<int32_t>(loaded->advance.x >> 6);
+  for (unsigned row = 0; row < bits.rows; row++) {
+    const unsigned char* line = bits.buffer + static_cast<ptrdiff_t>(row) * bits.pitch;
+    kept->bits.insert(kept->bits.end(), line, line + kept->pitch);
+  }
+  return *kept;
+}
 
 NativeFont createFont(const FontDescription& description) {
   auto* font = new FontTag{description, description.faceName ? description.faceName : "", nullptr};
@@ -148,12 +190,13 @@ NativeFont createFont(const FontDescription& description) {
 
 void deleteObject(NativeFont font) {
   if (font == nullptr || isStockObject(font)) return;
-  if (font->face) {
-    FT_Done_Face(font->face->face);
-    delete font->face;
-  }
   delete font;
   countNativeObjectFreed();
+}
+
+int32_t textWidth(ContextTag* context, const char* text) {
+  FontFace* face = context->font ? context->font->face : nullptr;
+  return face ? widthIn(*face, text) : 0;
 }
 
 // Single line, vertically centred on the font's cell, clipped to r; an opaque background fills the
@@ -161,21 +204,22 @@ void deleteObject(NativeFont font) {
 void drawText(NativeContext context, const char* text, const Rect& r, TextPlacement placement) {
   FontFace* face = context->font ? context->font->face : nullptr;
   if (face == nullptr) return;
-  int32_t width = textWidth(face->face, text);
+  int32_t width = widthIn(*face, text);
   int32_t cellHeight = face->ascent + face->descent;
   int32_t x = r.left;
   if (placement == TextPlaceCenter) x = r.left + (r.width() - width) / 2;
   if (placement == TextPlaceRight) x = r.right - width;
   int32_t y = r.top + (r.height() - cellHeight) / 2;
-  if (!context->transparent) fillClipped(context, intersection(r, {x, y, x + width, y + cellHeight}), context->backgroundColor);
+  if (!context->transparent) fillSpans(context, intersection(r, {x, y, x + width, y + cellHeight}), context->backgroundColor);
   Point pen{x, y + face->ascent};
   for (const char* c = text; *c; c++) {
-    if (!loadGlyph(face->face, static_cast<unsigned char>(*c))) continue;
-    drawGlyph(context, face->face->glyph, pen, r);
-    pen.x += static_cast<int32_t>(face->face->glyph->advance.x >> 6);
+    const Glyph& glyph = face->glyph(static_cast<unsigned char>(*c));
+    if (!glyph.rendered) continue;
+    drawGlyph(context, glyph, pen, r);
+    pen.x += glyph.advance;
   }
   if (context->font->description.underline) {
-    fillClipped(context, intersection(r, {x, y + face->ascent + 1, x + width, y + face->ascent + 2}), context->textColor);
+    fillSpans(context, intersection(r, {x, y + face->ascent + 1, x + width, y + face->ascent + 2}), context->textColor);
   }
 }
 

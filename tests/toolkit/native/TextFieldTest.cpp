@@ -116,6 +116,25 @@ TEST_F(TextFieldFixture, TypingAndEnterStoresTheTextAndTellsTheListenerOnce) {
   EXPECT_EQ(log.size(), 2u) << "a second Enter reaches no control";
 }
 
+TEST_F(TextFieldFixture, EscapeEndsEditingWithTheTextUnchanged) {
+  clickAt({20, 15});
+  display.typeText("12");
+  display.pressEditKey(headless::EditKey::Backspace);
+  display.pressEscape();
+  EXPECT_EQ(display.editControl(), nullptr);
+  EXPECT_EQ(log, (Log{"notice LooseFocus"}));
+}
+
+TEST_F(TextFieldFixture, EditingKeysChangeTheTextTheListenerHears) {
+  clickAt({20, 15});
+  display.pressEditKey(headless::EditKey::End);
+  display.pressEditKey(headless::EditKey::Backspace);
+  display.pressEditKey(headless::EditKey::Home);
+  display.typeText("2");
+  display.pressEnter();
+  EXPECT_EQ(log, (Log{"changed 101 250", "notice LooseFocus"}));
+}
+
 TEST_F(TextFieldFixture, UnchangedTextSendsOnlyTheNotice) {
   clickAt({20, 15});
   display.typeText("50%");

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Platform.h"
+
+// An editor's display on a real X server, for a plug-in UI inside a Linux host: a connection of its
+// own, one X window (a child of the host's window, or a top-level window when the host gives none)
+// showing the pixels the software rasterizer draws, and the window's input turned into the calls
+// the editor's frame expects. The host hands window() to the editor as its parent window and calls
+// idle() from its UI thread. Nothing of Xlib shows here.
+namespace x11 {
+
+// An X window id as a host hands it over.
+using WindowId = unsigned long;
+
+// Where the wheel goes: the frame's window events have no wheel, the editor hears it from its host.
+class WheelListener {
+ public:
+  // Positive away from the user, one per notch.
+  virtual void wheelTurned(float distance) = 0;
+
+ protected:
+  ~WheelListener() = default;
+};
+
+class EditorDisplay {
+ public:
+  // Connects to `displayName` (none: $DISPLAY) and makes a width x height window inside `parent`
+  // (0: a top-level window). See isOpen() and failure().
+  EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height);
+  // Closes the window and the connection, whether or not the host destroyed its window first.
+  ~EditorDisplay();
+  EditorDisplay(const EditorDisplay&) = delete;
+  EditorDisplay& operator=(const EditorDisplay&) = delete;
+
+  bool isOpen() const;
+  // Why the display did not open; empty when it did.
+  const std::string& failure() const { return failure_; }
+
+  // The window to hand the editor as its parent; none when the display did not open.
+  platform::NativeWindow window() const;
+  WindowId xWindow() const;
+
+  // Handles what the X server sent without waiting for more, lets the editor's windows paint and
+  // shows what changed. False once the window is gone (the host destroyed it or the user closed it).
+  bool idle();
+
+  void setWheelListener(WheelListener* listener);
+
+ private:
+  class Server;
+  std::string failure_;  // before the server, which writes it while it is made
+  std::unique_ptr<Server> server_;
+};
+
+}  // namespace x11

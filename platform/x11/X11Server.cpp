@@ -1,0 +1,421 @@
+#include "platform/x11/X11Server.h"
+
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/keysym.h>
+
+#include <ctime>
+#include <utility>
+
+#include "platform/InputFlags.h"
+#include "platform/x11/ErrorTrap.h"
+#include "platform/x11/MenuPopup.h"
+
+namespace x11 {
+
+namespace {
+
+constexpr long windowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | KeyPressMask |
+                              StructureNotifyMask | FocusChangeMask;
+constexpr unsigned wheelAway = Button4;
+constexpr unsigned wheelToward = Button5;
+constexpr int32_t millisPerSecond = 1000;
+constexpr long nanosPerMilli = 1000000;
+constexpr size_t typedCapacity = 16;
+constexpr char firstPrintable = 0x20;
+constexpr char deleteCharacter = 0x7F;
+
+int32_t buttonFlag(unsigned button) {
+  switch (button) {
+    case Button1:
+      return ButtonLeft;
+    case Button2:
+      return ButtonMiddle;
+    case Button3:
+      return ButtonRight;
+    default:
+      return 0;
+  }
+}
+
+// The buttons and modifiers held, as the toolkit's input flags.
+int32_t flagsOf(unsigned state) {
+  int32_t flags = 0;
+  if (state & Button1Mask) flags |= ButtonLeft;
+  if (state & Button2Mask) flags |= ButtonMiddle;
+  if (state & Button3Mask) flags |= ButtonRight;
+  if (state & ShiftMask) flags |= KeyShift;
+  if (state & ControlMask) flags |= KeyControl;
+  if (state & Mod1Mask) flags |= KeyAlt;
+  return flags;
+}
+
+// The editing keys a read-out's line editor knows; false for any other key.
+bool editKeyOf(KeySym symbol, headless::EditKey& key) {
+  switch (symbol) {
+    case XK_BackSpace:
+      key = headless::EditKey::Backspace;
+      return true;
+    case XK_Delete:
+    case XK_KP_Delete:
+      key = headless::EditKey::Delete;
+      return true;
+    case XK_Left:
+    case XK_KP_Left:
+      key = headless::EditKey::Left;
+      return true;
+    case XK_Right:
+    case XK_KP_Right:
+      key = headless::EditKey::Right;
+      return true;
+    case XK_Home:
+    case XK_KP_Home:
+      key = headless::EditKey::Home;
+      return true;
+    case XK_End:
+    case XK_KP_End:
+      key = headless::EditKey::End;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The X cursor-font shapes nearest the frame's pointer kinds 1 to 6 (busy, sizing west-east,
+// north-south, all ways, north-east to south-west, north-west to south-east). X has no diagonal
+// double arrow, so the diagonals show the corner that moves.
+constexpr unsigned cursorShapes[] = {XC_watch,  XC_sb_h_double_arrow,   XC_sb_v_double_arrow,
+                                     XC_fleur, XC_bottom_left_corner, XC_bottom_right_corner};
+constexpr int32_t firstSystemCursor = 1;
+
+// Events a frame polling the pointer may read past: they change no window's state.
+bool passesPointerPoll(int type) { return type != ButtonPress && type != KeyPress && type != ClientMessage; }
+
+}  // namespace
+
+EditorDisplay::Server::Server(const char* displayName, Window parent, int32_t width, int32_t height, std::string& why)
+    : connection_(XOpenDisplay(displayName)), screen_(width, height, {0, 0}, this) {
+  if (connection_ == nullptr) {
+    why = "cannot connect to the X server";
+    return;
+  }
+  if (width <= 0 || height <= 0) {
+    why = "the editor has no size";
+    return;
+  }
+  createWindow(parent, width, height, why);
+}
+
+// A window the host destroyed with its own is not destroyed again; whatever the server says about
+// the clean-up stays inside this connection.
+EditorDisplay::Server::~Server() {
+  if (connection_ == nullptr) return;
+  {
+    ErrorTrap trap(connection_);
+    XSync(connection_, False);
+    XEvent event;
+    while (nextEvent(event)) {
+      if (event.type == DestroyNotify && event.xdestroywindow.window == window_) gone_ = true;
+    }
+    presenter_.reset();
+    for (Cursor cursor : cursors_) {
+      if (cursor != None) XFreeCursor(connection_, cursor);
+    }
+    if (window_ != 0 && !gone_) XDestroyWindow(connection_, window_);
+  }
+  XCloseDisplay(connection_);
+}
+
+bool EditorDisplay::Server::createWindow(Window parent, int32_t width, int32_t height, std::string& why) {
+  ErrorTrap trap(connection_);
+  topLevel_ = parent == 0;
+  parent_ = topLevel_ ? DefaultRootWindow(connection_) : parent;
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(connection_, parent_, &attributes) || trap.failed()) {
+    why = "the host's window does not exist";
+    return false;
+  }
+  visual_ = attributes.visual;
+  depth_ = attributes.depth;
+  if (PixelLayout::of(visual_, depth_, why) == nullptr) return false;
+  XSetWindowAttributes set{};
+  set.background_pixmap = None;
+  set.border_pixel = 0;
+  set.event_mask = windowEvents;
+  set.colormap = attributes.colormap;
+  unsigned long setMask = CWBackPixmap | CWBorderPixel | CWEventMask | (attributes.colormap ? CWColormap : 0);
+  window_ = XCreateWindow(connection_, parent_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                          depth_, InputOutput, visual_, setMask, &set);
+  if (topLevel_) {
+    XStoreName(connection_, window_, "Dravenhol");
+    XSizeHints* hints = XAllocSizeHints();
+    hints->flags = PMinSize | PMaxSize;
+    hints->min_width = hints->max_width = width;
+    hints->min_height = hints->max_height = height;
+    XSetWMNormalHints(connection_, window_, hints);
+    XFree(hints);
+    deleteWindow_ = XInternAtom(connection_, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(connection_, window_, &deleteWindow_, 1);
+  } else {
+    XSelectInput(connection_, parent_, StructureNotifyMask);
+  }
+  presenter_ = Presenter::create(connection_, visual_, depth_, window_, width, height, why);
+  XMapWindow(connection_, window_);
+  if (presenter_ == nullptr || trap.failed()) {
+    if (why.empty()) why = "the X server refused the editor's window";
+    presenter_.reset();
+    XDestroyWindow(connection_, window_);
+    window_ = 0;
+    return false;
+  }
+  return true;
+}
+
+bool EditorDisplay::Server::nextEvent(XEvent& event) {
+  if (!deferred_.empty()) {
+    event = deferred_.front();
+    deferred_.pop_front();
+    return true;
+  }
+  if (XPending(connection_) <= 0) return false;
+  XNextEvent(connection_, &event);
+  return true;
+}
+
+bool EditorDisplay::Server::idle() {
+  if (!isOpen()) return false;
+  XEvent event;
+  while (!gone_ && nextEvent(event)) handle(event);
+  if (gone_) return false;
+  screen_.paintAll();
+  presentChanges();
+  XFlush(connection_);
+  return true;
+}
+
+void EditorDisplay::Server::handle(XEvent& event) {
+  switch (event.type) {
+    case Expose:
+      if (!gone_) {
+        present({event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                 event.xexpose.y + event.xexpose.height});
+      }
+      break;
+    case ButtonPress:
+      handleButtonPress(event.xbutton);
+      break;
+    case ButtonRelease:
+      buttonReleased({event.xbutton.x, event.xbutton.y},
+                     flagsOf(event.xbutton.state) & ~buttonFlag(event.xbutton.button));
+      break;
+    case MotionNotify:
+      pointerMoved({event.xmotion.x, event.xmotion.y}, flagsOf(event.xmotion.state));
+      break;
+    case KeyPress:
+      handleKey(event.xkey);
+      break;
+    case FocusOut:
+      if (keyboardFocusLeft(event.xfocus)) screen_.moveKeyboardFocusAway();
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == window_ || event.xdestroywindow.window == parent_) windowGone();
+      break;
+    case ClientMessage:
+      if (topLevel_ && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_ && !gone_) {
+        XDestroyWindow(connection_, window_);
+        windowGone();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void EditorDisplay::Server::handleButtonPress(const XButtonEvent& event) {
+  Point where{event.x, event.y};
+  if (event.button == wheelAway || event.button == wheelToward) {
+    if (wheel_) wheel_->wheelTurned(event.button == wheelAway ? 1.0f : -1.0f);
+    return;
+  }
+  int32_t flag = buttonFlag(event.button);
+  if (flag != 0) pointerPressed(where, flagsOf(event.state) | flag);
+}
+
+void EditorDisplay::Server::pointerPressed(Point where, int32_t flags) {
+  pointer_ = where;
+  pointerFlags_ = flags;
+  pointerMayAdvance_ = false;
+  screen_.press(where);
+}
+
+void EditorDisplay::Server::pointerMoved(Point where, int32_t flags) {
+  pointer_ = where;
+  pointerFlags_ = flags;
+}
+
+void EditorDisplay::Server::buttonReleased(Point where, int32_t flags) {
+  pointer_ = where;
+  pointerFlags_ = flags;
+}
+
+void EditorDisplay::Server::handleKey(XKeyEvent& event) {
+  char typed[typedCapacity] = {};
+  KeySym symbol = NoSymbol;
+  int length = XLookupString(&event, typed, static_cast<int>(sizeof typed - 1), &symbol, nullptr);
+  headless::EditKey key;
+  if (symbol == XK_Return || symbol == XK_KP_Enter) {
+    screen_.pressEnter();
+  } else if (symbol == XK_Escape) {
+    screen_.pressEscape();
+  } else if (editKeyOf(symbol, key)) {
+    screen_.pressEditKey(key);
+  } else if (length > 0) {
+    std::string text;
+    for (int i = 0; i < length; i++) {
+      if (typed[i] >= firstPrintable && typed[i] != deleteCharacter) text += typed[i];
+    }
+    if (!text.empty()) screen_.typeText(text);
+  }
+}
+
+// Taking the focus from the pointer's window also reports the focus leaving it, so what counts is
+// where the focus is now.
+bool EditorDisplay::Server::keyboardFocusLeft(const XFocusChangeEvent& event) {
+  if (event.mode != NotifyNormal || event.detail == NotifyInferior) return false;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(connection_, &focus, &revert);
+  return focus != window_;
+}
+
+// What the host's destruction of its window does: every frame hears its window is gone.
+void EditorDisplay::Server::windowGone() {
+  if (gone_) return;
+  gone_ = true;
+  screen_.destroyWindows();
+}
+
+void EditorDisplay::Server::presentChanges() { present(screen_.takeChangedArea()); }
+
+// The host may destroy its window at any moment, so drawing into ours can fail before the server's
+// news of it arrives: such a failure stays inside this connection.
+void EditorDisplay::Server::present(const Rect& area) {
+  if (gone_ || presenter_ == nullptr || area.isEmpty()) return;
+  ErrorTrap trap(connection_);
+  presenter_->present(screen_, area);
+}
+
+platform::NativeWindow EditorDisplay::Server::createChildWindow(platform::NativeWindow parent, const char* title,
+                                                               int32_t width, int32_t height,
+                                                               platform::WindowEvents* events) {
+  return gone_ ? nullptr : screen_.createChildWindow(parent, title, width, height, events);
+}
+
+void EditorDisplay::Server::destroyChildWindow(platform::NativeWindow window) {
+  screen_.destroyChildWindow(window);
+}
+
+Rect EditorDisplay::Server::screenRect(platform::NativeWindow window) { return screen_.screenRect(window); }
+
+uint32_t* EditorDisplay::Server::windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) {
+  return screen_.windowRow(window, y, left, right);
+}
+
+void EditorDisplay::Server::dispatchOnePendingPaint() {
+  pointerMayAdvance_ = true;
+  screen_.dispatchOnePendingPaint();
+  presentChanges();
+}
+
+bool EditorDisplay::Server::acceptDrops(platform::NativeWindow window, platform::DropEvents* events) {
+  return screen_.acceptDrops(window, events);
+}
+
+// A frame polls the pointer while it handles a press, and again in a loop that sleeps or paints
+// between polls while a drag lasts. Polls within one step see the same state; a poll after a sleep
+// or a paint takes the next queued pointer event (a run of moves as one), so the loop follows the
+// moves and the release in order, however fast they came, and the user sees what it drew.
+int32_t EditorDisplay::Server::mouseButtons() {
+  if (!std::exchange(pointerMayAdvance_, false)) return pointerFlags_;
+  XEvent event;
+  bool moved = false;
+  while (!gone_ && deferred_.empty() && XPending(connection_) > 0) {
+    XPeekEvent(connection_, &event);
+    if (!passesPointerPoll(event.type) || (moved && event.type == ButtonRelease)) break;
+    XNextEvent(connection_, &event);
+    handle(event);
+    if (event.type == ButtonRelease) break;
+    moved = moved || event.type == MotionNotify;
+  }
+  presentChanges();
+  return pointerFlags_;
+}
+
+Point EditorDisplay::Server::cursorPosition() { return pointer_; }
+
+platform::NativeCursor EditorDisplay::Server::currentCursor() { return screen_.currentCursor(); }
+platform::NativeCursor EditorDisplay::Server::systemCursor(int32_t kind) { return screen_.systemCursor(kind); }
+// The arrow is the host's own pointer; the others are made once per display.
+void EditorDisplay::Server::showCursor(platform::NativeCursor cursor) {
+  static_assert(sizeof cursorShapes / sizeof cursorShapes[0] == systemCursorCount);
+  screen_.showCursor(cursor);
+  if (gone_ || cursor == nullptr) return;
+  Cursor shown = None;
+  for (size_t i = 0; i < systemCursorCount; i++) {
+    if (cursor != screen_.systemCursor(firstSystemCursor + static_cast<int32_t>(i))) continue;
+    if (cursors_[i] == None) cursors_[i] = XCreateFontCursor(connection_, cursorShapes[i]);
+    shown = cursors_[i];
+  }
+  ErrorTrap trap(connection_);
+  if (shown == None) {
+    XUndefineCursor(connection_, window_);
+  } else {
+    XDefineCursor(connection_, window_, shown);
+  }
+}
+
+uint32_t EditorDisplay::Server::tickCount() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<uint32_t>(static_cast<int64_t>(now.tv_sec) * millisPerSecond + now.tv_nsec / nanosPerMilli);
+}
+
+void EditorDisplay::Server::sleep(uint32_t millis) {
+  pointerMayAdvance_ = true;
+  presentChanges();
+  XFlush(connection_);
+  timespec span{static_cast<time_t>(millis / millisPerSecond), static_cast<long>(millis % millisPerSecond) * nanosPerMilli};
+  while (nanosleep(&span, &span) != 0) {
+  }
+}
+
+void EditorDisplay::Server::changeOleBalance(int32_t change) { screen_.changeOleBalance(change); }
+void EditorDisplay::Server::watchObjects(const headless::ObjectCounter* counter) { screen_.watchObjects(counter); }
+
+// Keys reach a child window only while it has the keyboard focus, so an edit control takes it.
+platform::NativeWindow EditorDisplay::Server::createEditControl(platform::NativeWindow parent, const Rect& area,
+                                                               const char* text, platform::TextPlacement alignment,
+                                                               const platform::FontDescription& font,
+                                                               platform::EditControlEvents* events) {
+  platform::NativeWindow edit = screen_.createEditControl(parent, area, text, alignment, font, events);
+  if (edit != nullptr && !gone_) {
+    ErrorTrap trap(connection_);
+    XSetInputFocus(connection_, window_, RevertToParent, CurrentTime);
+  }
+  return edit;
+}
+
+void EditorDisplay::Server::readEditText(platform::NativeWindow edit, char* text, int32_t capacity) {
+  screen_.readEditText(edit, text, capacity);
+}
+
+uint32_t EditorDisplay::Server::doubleClickMillis() { return screen_.doubleClickMillis(); }
+
+int32_t EditorDisplay::Server::trackPopupMenu(platform::NativeMenu menu, Point screen, bool) {
+  if (gone_ || menu == nullptr) return -1;
+  presentChanges();
+  ErrorTrap trap(connection_);
+  return showPopupMenu({connection_, window_, deferred_}, *menu, screen);
+}
+
+}  // namespace x11

@@ -1,0 +1,453 @@
+// The built module's editor in an X11 display on a parent X window, driven with real input.
+// Xlib's macros (None, Bool, Status) would clash with GoogleTest's names, so it comes after it.
+#include <gtest/gtest.h>
+// clang-format off
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XRes.h>
+// clang-format on
+#include <dirent.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "TestHost.h"
+#include "core/Parameters.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "platform/x11/EditorDisplay.h"
+#include "platform/x11/Presenter.h"
+#include "plugin/EditorRect.h"
+#include "plugin/Opcodes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto patience = std::chrono::seconds(5);
+constexpr auto pumpPause = std::chrono::milliseconds(5);
+constexpr int32_t panelWidth = 322;
+constexpr int32_t panelHeight = 214;
+constexpr int32_t parentSize = 400;
+constexpr int32_t cycles = 100;
+
+// Panel points: the Mono button, the Feedback read-out, the Speed read-out (the note menu with Sync).
+constexpr Point monoButton{190, 96};
+constexpr Point feedbackReadout{33, 146};
+constexpr Point speedReadout{186, 146};
+
+int countingErrorHandler(Display*, XErrorEvent*);
+int xErrors = 0;
+int countingErrorHandler(Display*, XErrorEvent*) {
+  xErrors++;
+  return 0;
+}
+
+// Every X error of the process counted while it lives, the default handler back afterwards.
+class XErrorCount {
+ public:
+  XErrorCount() : previous_(XSetErrorHandler(countingErrorHandler)) { xErrors = 0; }
+  ~XErrorCount() { XSetErrorHandler(previous_); }
+  int errors() const { return xErrors; }
+
+ private:
+  int (*previous_)(Display*, XErrorEvent*);
+};
+
+void xdotool(const std::string& arguments) {
+  std::string command = "xdotool " + arguments;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+int openFiles() {
+  int count = 0;
+  if (DIR* folder = opendir("/proc/self/fd")) {
+    while (readdir(folder)) count++;
+    closedir(folder);
+  }
+  return count;
+}
+
+// The X server's resources of all its clients, and how many clients it has.
+struct ServerResources {
+  int clients = 0;
+  long resources = 0;
+  bool operator==(const ServerResources& other) const {
+    return clients == other.clients && resources == other.resources;
+  }
+};
+
+ServerResources serverResources(Display* connection) {
+  ServerResources counted;
+  XResClient* clients = nullptr;
+  if (!XResQueryClients(connection, &counted.clients, &clients)) return counted;
+  for (int i = 0; i < counted.clients; i++) {
+    int kinds = 0;
+    XResType* types = nullptr;
+    if (!XResQueryClientResources(connection, clients[i].resource_base, &kinds, &types)) continue;
+    for (int k = 0; k < kinds; k++) counted.resources += types[k].count;
+    XFree(types);
+  }
+  XFree(clients);
+  return counted;
+}
+
+// An X server resets when its last client leaves (Xvfb does, unless told not to), and a client that
+// connects during the reset is turned away; a connection held for the whole program keeps one test's
+// end from failing the next one's start.
+void holdTheServer() {
+  static Display* const held = XOpenDisplay(nullptr);
+  (void)held;
+}
+
+// The host's side: its own connection and top-level window, and the module's effect.
+class X11Editor : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* name = std::getenv("DISPLAY");
+    if (name == nullptr || *name == '\0') GTEST_SKIP() << "no X display (DISPLAY is not set)";
+    holdTheServer();
+    host = XOpenDisplay(nullptr);
+    ASSERT_NE(host, nullptr);
+    parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, parentSize, parentSize, 0, 0, 0);
+    XSelectInput(host, parent, StructureNotifyMask);
+    XMapWindow(host, parent);
+    XEvent event;
+    do XWindowEvent(host, parent, StructureNotifyMask, &event);
+    while (event.type != MapNotify);
+    effect = std::make_unique<HostedEffect>(testHost.entry(), testHost);
+  }
+
+  void TearDown() override {
+    effect.reset();
+    if (host == nullptr) return;
+    XDestroyWindow(host, parent);
+    XCloseDisplay(host);
+  }
+
+  std::unique_ptr<x11::EditorDisplay> openEditor() {
+    auto display = std::make_unique<x11::EditorDisplay>(nullptr, parent, panelWidth, panelHeight);
+    EXPECT_TRUE(display->isOpen()) << display->failure();
+    effect->dispatch(OP_EDITOR_OPEN, 0, 0, display->window());
+    display->idle();
+    return display;
+  }
+
+  void closeEditor(std::unique_ptr<x11::EditorDisplay>& display) {
+    effect->dispatch(OP_EDITOR_CLOSE);
+    display.reset();
+  }
+
+  // The host's idle and the display's, until `done` holds or patience runs out.
+  bool pumpUntil(x11::EditorDisplay& display, const std::function<bool()>& done) {
+    Clock::time_point start = Clock::now();
+    while (Clock::now() - start < patience) {
+      display.idle();
+      effect->dispatch(OP_EDITOR_IDLE);
+      XSync(host, False);
+      if (done()) return true;
+      std::this_thread::sleep_for(pumpPause);
+    }
+    return false;
+  }
+
+  void pumpFor(x11::EditorDisplay& display, std::chrono::milliseconds span) {
+    Clock::time_point start = Clock::now();
+    pumpUntil(display, [&] { return Clock::now() - start >= span; });
+  }
+
+  void clickAt(const x11::EditorDisplay& display, Point p) {
+    xdotool("mousemove --window " + std::to_string(display.xWindow()) + " " + std::to_string(p.x) + " " +
+            std::to_string(p.y) + " click 1");
+  }
+
+  // The window's pixels as the X server holds them, as native colour values.
+  std::vector<uint32_t> windowPixels(const x11::EditorDisplay& display) {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(host, display.xWindow(), &attributes);
+    XImage* image = XGetImage(host, display.xWindow(), 0, 0, panelWidth, panelHeight, AllPlanes, ZPixmap);
+    std::vector<uint32_t> pixels;
+    if (image == nullptr) return pixels;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+      int shift = 0;
+      while (((mask >> shift) & 1) == 0) shift++;
+      return static_cast<uint32_t>((pixel & mask) >> shift);
+    };
+    const Visual* visual = attributes.visual;
+    for (int32_t y = 0; y < panelHeight; y++) {
+      for (int32_t x = 0; x < panelWidth; x++) {
+        unsigned long pixel = XGetPixel(image, x, y);
+        pixels.push_back(channel(pixel, visual->red_mask) | channel(pixel, visual->green_mask) << 8 |
+                         channel(pixel, visual->blue_mask) << 16);
+      }
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // The panel as the in-memory display shows it (what qpxhost snapshot writes).
+  std::vector<uint32_t> headlessPanel() {
+    HostedEffect other(testHost.entry(), testHost);
+    headless::Display display(panelWidth, panelHeight);
+    other.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+    display.paintAll();
+    other.dispatch(OP_EDITOR_IDLE);
+    display.paintAll();
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < panelHeight; y++) {
+      for (int32_t x = 0; x < panelWidth; x++) pixels.push_back(display.pixel(x, y));
+    }
+    other.dispatch(OP_EDITOR_CLOSE);
+    return pixels;
+  }
+
+  TestHost testHost;
+  Display* host = nullptr;
+  Window parent = 0;
+  std::unique_ptr<HostedEffect> effect;
+};
+
+// Native colours (red + 256 green + 65536 blue) land in the visual's channels; visuals other than
+// 24/32-bit TrueColor with 8-bit channels are refused with a reason.
+TEST(PixelLayout, PutsEachChannelWhereTheVisualWantsItAndRefusesOthers) {
+  struct Case {
+    const char* what;
+    int visualClass;
+    int depth;
+    unsigned long red, green, blue;
+    bool shown;
+    uint32_t orange;  // the pixel for native 0x0080FF (red 255, green 128, blue 0)
+  };
+  const Case cases[] = {
+      {"24-bit RGB", TrueColor, 24, 0xFF0000, 0x00FF00, 0x0000FF, true, 0xFF8000},
+      {"24-bit BGR", TrueColor, 24, 0x0000FF, 0x00FF00, 0xFF0000, true, 0x0080FF},
+      {"32-bit ARGB: alpha opaque", TrueColor, 32, 0xFF0000, 0x00FF00, 0x0000FF, true, 0xFFFF8000},
+      {"16-bit 565", TrueColor, 16, 0xF800, 0x07E0, 0x001F, false, 0},
+      {"30-bit with 10-bit channels", TrueColor, 30, 0x3FF00000, 0xFFC00, 0x3FF, false, 0},
+      {"8-bit palette", PseudoColor, 8, 0, 0, 0, false, 0},
+  };
+  for (const Case& c : cases) {
+    Visual visual{};
+    visual.c_class = c.visualClass;
+    visual.red_mask = c.red;
+    visual.green_mask = c.green;
+    visual.blue_mask = c.blue;
+    std::string why;
+    std::unique_ptr<x11::PixelLayout> layout = x11::PixelLayout::of(&visual, c.depth, why);
+    EXPECT_EQ(layout != nullptr, c.shown) << c.what;
+    EXPECT_EQ(why.empty(), c.shown) << c.what;
+    if (layout) {
+      EXPECT_EQ(layout->pixelOf(0x0080FF), c.orange) << c.what;
+    }
+  }
+}
+
+TEST_F(X11Editor, WithoutAParentTheEditorGetsATopLevelWindow) {
+  x11::EditorDisplay display(nullptr, 0, panelWidth, panelHeight);
+  ASSERT_TRUE(display.isOpen()) << display.failure();
+  Window root = 0;
+  Window above = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  XQueryTree(host, display.xWindow(), &root, &above, &children, &count);
+  if (children) XFree(children);
+  EXPECT_EQ(above, DefaultRootWindow(host));
+  effect->dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  EXPECT_TRUE(display.idle());
+  effect->dispatch(OP_EDITOR_CLOSE);
+}
+
+TEST_F(X11Editor, AParentThatIsNoWindowIsRefusedWithAReason) {
+  XErrorCount count;
+  x11::EditorDisplay display(nullptr, parent + 0x1000, panelWidth, panelHeight);
+  EXPECT_FALSE(display.isOpen());
+  EXPECT_EQ(display.window(), nullptr);
+  EXPECT_FALSE(display.failure().empty());
+  EXPECT_FALSE(display.idle());
+  EXPECT_EQ(count.errors(), 0);
+}
+
+TEST_F(X11Editor, ShowsThePanelWithTheHeadlessDisplaysPixels) {
+  auto display = openEditor();
+  std::vector<uint32_t> expected = headlessPanel();
+  EXPECT_TRUE(pumpUntil(*display, [&] { return windowPixels(*display) == expected; }));
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, AClickWithRealInputTogglesAButton) {
+  auto display = openEditor();
+  float before = effect->param(ParamMonoStereo);
+  clickAt(*display, monoButton);
+  EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamMonoStereo) != before; }));
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, TypingIntoAReadoutAndEnterSetsTheParameterWhileEscapeCancels) {
+  auto display = openEditor();
+  clickAt(*display, feedbackReadout);
+  pumpFor(*display, std::chrono::milliseconds(100));
+  xdotool("type --delay 20 42");
+  xdotool("key Return");
+  EXPECT_TRUE(pumpUntil(*display, [&] { return std::abs(effect->param(ParamFeedback) - 0.42f) < 0.001f; }))
+      << effect->param(ParamFeedback);
+
+  float typed = effect->param(ParamFeedback);
+  clickAt(*display, feedbackReadout);
+  pumpFor(*display, std::chrono::milliseconds(100));
+  xdotool("type --delay 20 77");
+  xdotool("key BackSpace Escape");
+  pumpFor(*display, std::chrono::milliseconds(200));
+  EXPECT_EQ(effect->param(ParamFeedback), typed);
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, ADragWithRealInputTurnsAKnob) {
+  auto display = openEditor();
+  float before = effect->param(ParamFeedback);
+  std::string window = std::to_string(display->xWindow());
+  xdotool("mousemove --window " + window + " 35 176 mousedown 1 mousemove --window " + window +
+          " 20 176 mousemove --window " + window + " 10 170 mouseup 1");
+  EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamFeedback) != before; }));
+  ASSERT_FALSE(testHost.automations.empty()) << "the host hears the drag";
+  EXPECT_EQ(testHost.automations.back().index, ParamFeedback);
+  EXPECT_EQ(testHost.automations.back().value, effect->param(ParamFeedback));
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, WheelTurnsGoToTheListenerOneNotchEach) {
+  struct Listener : x11::WheelListener {
+    float total = 0.0f;
+    int turns = 0;
+    void wheelTurned(float distance) override {
+      total += distance;
+      turns++;
+    }
+  } listener;
+  auto display = openEditor();
+  display->setWheelListener(&listener);
+  xdotool("mousemove --window " + std::to_string(display->xWindow()) + " 35 176 click 4 click 4 click 5");
+  EXPECT_TRUE(pumpUntil(*display, [&] { return listener.turns == 3; }));
+  EXPECT_EQ(listener.total, 1.0f);
+  closeEditor(display);
+}
+
+// The menu holds the display's idle until it closes, so the user's part comes from another thread
+// once the popup is on the screen.
+class PopupInput {
+ public:
+  explicit PopupInput(std::string xdotoolArguments)
+      : thread_([xdotoolArguments] {
+          Display* watcher = XOpenDisplay(nullptr);
+          Clock::time_point start = Clock::now();
+          while (!popupShown(watcher) && Clock::now() - start < patience) std::this_thread::sleep_for(pumpPause);
+          XCloseDisplay(watcher);
+          std::string command = "xdotool " + xdotoolArguments;
+          (void)std::system(command.c_str());
+        }) {}
+  ~PopupInput() { thread_.join(); }
+
+ private:
+  static bool popupShown(Display* watcher) {
+    Window root = 0;
+    Window parentOfRoot = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    bool shown = false;
+    XQueryTree(watcher, DefaultRootWindow(watcher), &root, &parentOfRoot, &children, &count);
+    for (unsigned i = 0; i < count; i++) {
+      XWindowAttributes attributes{};
+      if (XGetWindowAttributes(watcher, children[i], &attributes) && attributes.override_redirect &&
+          attributes.map_state == IsViewable) {
+        shown = true;
+      }
+    }
+    if (children) XFree(children);
+    return shown;
+  }
+
+  std::thread thread_;
+};
+
+// The parent window sits at the screen's origin, so the popup opens at the read-out's corner; its
+// third item (1/4) is 2.5 items below the top.
+TEST_F(X11Editor, TheNoteMenuOpensAsAPopupAndTakesAChoiceOrClosesWithout) {
+  struct Case {
+    const char* input;
+    bool chooses;
+  };
+  const Case cases[] = {
+      {"key --delay 30 Escape", false},
+      {"mousemove 390 390 click 1", false},
+      {"key --delay 30 Up Return", true},
+      {"mousemove 200 187 click 1", true},
+  };
+  auto display = openEditor();
+  effect->setParam(ParamSync, 1.0f);
+  pumpFor(*display, std::chrono::milliseconds(100));
+  float before = effect->param(ParamSpeed);
+  for (const Case& c : cases) {
+    effect->setParam(ParamSpeed, before);
+    pumpFor(*display, std::chrono::milliseconds(50));
+    {
+      PopupInput input(c.input);
+      clickAt(*display, speedReadout);
+      pumpFor(*display, std::chrono::milliseconds(50));
+    }
+    if (c.chooses) {
+      EXPECT_TRUE(pumpUntil(*display, [&] { return effect->param(ParamSpeed) != before; })) << c.input;
+    } else {
+      pumpFor(*display, std::chrono::milliseconds(200));
+      EXPECT_EQ(effect->param(ParamSpeed), before) << c.input;
+    }
+  }
+  closeEditor(display);
+}
+
+TEST_F(X11Editor, AParentDestroyedBeforeCleanupLeavesNoXError) {
+  XErrorCount count;
+  auto display = openEditor();
+  pumpFor(*display, std::chrono::milliseconds(50));
+  XDestroyWindow(host, parent);
+  XSync(host, False);
+  parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, parentSize, parentSize, 0, 0, 0);
+  EXPECT_TRUE(pumpUntil(*display, [&] { return !display->idle(); })) << "idle reports the window gone";
+  closeEditor(display);
+  XSync(host, False);
+  EXPECT_EQ(count.errors(), 0);
+}
+
+TEST_F(X11Editor, AnEditorStillOpenWhenItsDisplayGoesIsClosedLaterWithoutHarm) {
+  XErrorCount count;
+  auto display = openEditor();
+  display.reset();
+  effect->dispatch(OP_EDITOR_IDLE);
+  effect->dispatch(OP_EDITOR_CLOSE);
+  XSync(host, False);
+  EXPECT_EQ(count.errors(), 0);
+}
+
+TEST_F(X11Editor, OpenIdleCloseCyclesLeaveTheServerAndTheFilesAsTheyWere) {
+  XErrorCount count;
+  auto cycle = [&] {
+    auto display = openEditor();
+    display->idle();
+    effect->dispatch(OP_EDITOR_IDLE);
+    display->idle();
+    closeEditor(display);
+    XSync(host, False);
+  };
+  cycle();
+  ServerResources resources = serverResources(host);
+  int files = openFiles();
+  for (int32_t i = 0; i < cycles; i++) cycle();
+  EXPECT_EQ(serverResources(host).clients, resources.clients);
+  EXPECT_EQ(serverResources(host).resources, resources.resources);
+  EXPECT_EQ(openFiles(), files);
+  EXPECT_EQ(count.errors(), 0);
+}
+
+}  // namespace
