@@ -46,6 +46,16 @@ class ControlFrameFixture : public testing::Test, public FrameOwner, public Valu
     return log;
   }
 
+  // Whether every value the listener heard is a number within 0 to 1.
+  static bool heardOnlyValidValues(const Log& heard) {
+    for (const std::string& entry : heard) {
+      if (entry.rfind("begin", 0) == 0 || entry.rfind("end", 0) == 0) continue;
+      float v = std::stof(entry);
+      if (!(v >= 0.0f && v <= 1.0f)) return false;
+    }
+    return true;
+  }
+
   void pumpIdle() override {
     pumps++;
     frame->idleRefresh();
