@@ -61,7 +61,7 @@ class UserInput {
   UserInput(const UserInput&) = delete;
   UserInput& operator=(const UserInput&) = delete;
 
-  // A press held long enough for a control that polls the live button state to see it.
+  // A press held long enough for the window to see the button down before it goes up.
   UserInput& click(Point screen, Button button = Button::Left, int32_t holdMillis = 200);
   UserInput& moveTo(Point screen);
   UserInput& press(Button button);

@@ -54,7 +54,7 @@ class EditorFixture : public testing::Test {
     field->fieldText(text);
     return text;
   }
-  // A left-button drag through display points, one poll per point, released at the last.
+  // A left-button drag through display points, one pointer event per point, released at the last.
   void drag(std::vector<Point> path, int32_t modifiers = 0) {
     std::vector<headless::PointerStep> steps;
     for (Point p : path) steps.push_back({{p.x + 100, p.y + 100}, ButtonLeft | modifiers});

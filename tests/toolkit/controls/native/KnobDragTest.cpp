@@ -1,4 +1,4 @@
-// A knob's drag loop on the in-memory display's scripted pointer: what the listener hears, the edit
+// A knob's drag on the in-memory display's scripted pointer: what the listener hears, the edit
 // gesture around it, the knob modes, Shift, the gap, the home-value click and the wheel.
 #include <climits>
 #include <cmath>
@@ -29,7 +29,7 @@ TEST_F(KnobDrag, ACircularClickJumpsToThePointersAngleAndTheDragFollowsIt) {
   Log heard = press({116, 100}, {{{116, 100}, L}, {{132, 116}, L}, {{132, 116}, L}, {{132, 116}, 0}});
   EXPECT_EQ(heard, (Log{"begin 3", "0.500", "0.833", "end 3"}));
   EXPECT_FLOAT_EQ(knob->controlValue(), 5.0f / 6);
-  EXPECT_GE(pumps, 3) << "the frame was kept painted between polls";
+  EXPECT_GE(pumps, 3) << "the frame was kept painted between pointer events";
   EXPECT_FALSE(knob->needsRedraw());
 }
 
