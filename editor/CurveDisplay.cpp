@@ -115,11 +115,17 @@ void CurveDisplay::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
   if ((valueX != previous.x || valueY != previous.y) && listener) listener->controlChanged(canvas, this);
 }
 
-void CurveDisplay::beginEdits() { forEachGesture(&Frame::beginParameterEdit); }
-void CurveDisplay::endEdits() { forEachGesture(&Frame::endParameterEdit); }
+void CurveDisplay::beginEdits() { editEachGesture(true); }
+void CurveDisplay::endEdits() { editEachGesture(false); }
 
-void CurveDisplay::forEachGesture(void (Frame::*edit)(int32_t)) {
+void CurveDisplay::editEachGesture(bool begin) {
   if (ownerFrame == nullptr) return;
-  if (gestureIndexX >= 0) (ownerFrame->*edit)(gestureIndexX);
-  if (gestureIndexY >= 0) (ownerFrame->*edit)(gestureIndexY);
+  for (int32_t index : {gestureIndexX, gestureIndexY}) {
+    if (index < 0) continue;
+    if (begin) {
+      ownerFrame->beginParameterEdit(index);
+    } else {
+      ownerFrame->endParameterEdit(index);
+    }
+  }
 }

@@ -62,8 +62,8 @@ class CurveDisplay : public Control {
 
  private:
   void drawCurve(Canvas* canvas, const std::vector<float>& curve, Color color);
-  // Each gesture index that names a parameter.
-  void forEachGesture(void (Frame::*edit)(int32_t));
+  // Begins or ends the edit of each gesture index that names a parameter.
+  void editEachGesture(bool begin);
 
   // The drag under way, set by the press.
   DragValues dragStart_{};

@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "platform/InputFlags.h"
-
 #include "toolkit/Bitmap.h"
 #include "toolkit/WindowCanvas.h"
 

@@ -4,7 +4,8 @@
 class Frame;
 
 // Turns what happens to the frame's native window into frame calls: paints, button presses, the
-// pointer during a drag, drops and the window's destruction. The only door through which window messages enter the toolkit.
+// pointer during a drag, drops and the window's destruction. The only door through which window
+// messages enter the toolkit.
 class FrameWindow final : public platform::WindowEvents, public platform::DropEvents {
  public:
   explicit FrameWindow(Frame* frame) : frame_(frame) {}
