@@ -37,7 +37,8 @@ enum class Button { Left, Right, Middle };
 // Sends the button-down message with the raw position word (low 16 bits x, high 16 bits y).
 void sendButtonDown(platform::NativeWindow window, Button button, uint32_t positionWord);
 void sendButtonUp(platform::NativeWindow window, Button button, uint32_t positionWord);
-void sendMouseMove(platform::NativeWindow window, uint32_t positionWord);
+// With the buttons and keys `held` (InputFlag bits) as the message reports them.
+void sendMouseMove(platform::NativeWindow window, uint32_t positionWord, int32_t held = 0);
 // Marks the whole window as needing paint.
 void invalidate(platform::NativeWindow window);
 // Marks it clean and sends a paint message all the same.
