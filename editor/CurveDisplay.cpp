@@ -11,26 +11,10 @@ namespace {
 
 constexpr float fineFraction = 0.33333334f;
 
-// Begins the edit gestures of both parameters and ends them however the drag is left.
-class TwoParameterGesture {
- public:
-  TwoParameterGesture(Frame* frame, int32_t first, int32_t second) : frame_(frame), first_(first), second_(second) {
-    each(&Frame::beginParameterEdit);
-  }
-  ~TwoParameterGesture() { each(&Frame::endParameterEdit); }
-  TwoParameterGesture(const TwoParameterGesture&) = delete;
-  TwoParameterGesture& operator=(const TwoParameterGesture&) = delete;
+float withinUnitRange(float v) { return v >= 0.0f ? std::min(v, 1.0f) : 0.0f; }
 
- private:
-  void each(void (Frame::*edit)(int32_t)) {
-    if (frame_ == nullptr) return;
-    if (first_ >= 0) (frame_->*edit)(first_);
-    if (second_ >= 0) (frame_->*edit)(second_);
-  }
-  Frame* frame_;
-  int32_t first_;
-  int32_t second_;
-};
+// Pointer coordinates at the ends of their range would overflow an integer difference.
+float pixelsBetween(int32_t from, int32_t to) { return static_cast<float>(to) - static_cast<float>(from); }
 
 }  // namespace
 
@@ -64,6 +48,9 @@ void CurveDisplay::setScale(float factor) {
   scale = factor;
   markForRedraw(true);
 }
+
+void CurveDisplay::setValueX(float v) { valueX = withinUnitRange(v); }
+void CurveDisplay::setValueY(float v) { valueY = withinUnitRange(v); }
 
 void CurveDisplay::setGestureIndices(int32_t indexX, int32_t indexY) {
   gestureIndexX = indexX;
@@ -105,28 +92,40 @@ CurveDisplay::DragValues CurveDisplay::dragValues(DragValues start, Point from, 
     stepY *= fineFraction;
   }
   DragValues reached{valueX, valueY};
-  if ((buttons & KeyAlt) == 0) reached.x = std::clamp(start.x + stepX * static_cast<float>(to.x - from.x), 0.0f, 1.0f);
-  if ((buttons & KeyControl) == 0) {
-    reached.y = std::clamp(start.y - stepY * static_cast<float>(to.y - from.y), 0.0f, 1.0f);
-  }
+  if ((buttons & KeyAlt) == 0) reached.x = std::clamp(start.x + stepX * pixelsBetween(from.x, to.x), 0.0f, 1.0f);
+  if ((buttons & KeyControl) == 0) reached.y = std::clamp(start.y - stepY * pixelsBetween(from.y, to.y), 0.0f, 1.0f);
   return reached;
 }
 
+// The pad moves relative to where the press was, so the press itself changes nothing.
 void CurveDisplay::onMouseDown(Canvas* canvas, Point where) {
   if (!isMouseEnabled() || canvas == nullptr) return;
-  int32_t buttons = canvas->mouseButtons();
-  if ((buttons & ButtonLeft) == 0) return;
-  TwoParameterGesture gesture(ownerFrame, gestureIndexX, gestureIndexY);
-  const DragValues start{valueX, valueY};
-  const Point from = where;
-  do {
-    DragValues previous{valueX, valueY};
-    canvas->mousePosition(where);
-    DragValues reached = dragValues(start, from, where, buttons);
-    valueX = reached.x;
-    valueY = reached.y;
-    if ((valueX != previous.x || valueY != previous.y) && listener) listener->controlChanged(canvas, this);
-    pumpIdle();
-    buttons = canvas->mouseButtons();
-  } while (buttons & ButtonLeft);
+  if ((canvas->mouseButtons() & ButtonLeft) == 0) return;
+  dragStart_ = {valueX, valueY};
+  dragFrom_ = where;
+  beginDrag();
+}
+
+void CurveDisplay::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
+  if (!isDragging()) return;
+  DragValues previous{valueX, valueY};
+  DragValues reached = dragValues(dragStart_, dragFrom_, where, state);
+  valueX = reached.x;
+  valueY = reached.y;
+  if ((valueX != previous.x || valueY != previous.y) && listener) listener->controlChanged(canvas, this);
+}
+
+void CurveDisplay::beginEdits() { editEachGesture(true); }
+void CurveDisplay::endEdits() { editEachGesture(false); }
+
+void CurveDisplay::editEachGesture(bool begin) {
+  if (ownerFrame == nullptr) return;
+  for (int32_t index : {gestureIndexX, gestureIndexY}) {
+    if (index < 0) continue;
+    if (begin) {
+      ownerFrame->beginParameterEdit(index);
+    } else {
+      ownerFrame->endParameterEdit(index);
+    }
+  }
 }

@@ -16,6 +16,7 @@ class CurveDisplay : public Control {
 
   void paint(Canvas* canvas) override;
   void onMouseDown(Canvas* canvas, Point where) override;
+  void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
 
   // Non-zero `which` sets curve 1, zero curve 0.
   virtual void setCurveColor(int32_t which, Color color);
@@ -24,8 +25,9 @@ class CurveDisplay : public Control {
   virtual void setScale(float factor);
   virtual void setGestureIndices(int32_t indexX, int32_t indexY);
 
-  void setValueX(float v) { valueX = v; }
-  void setValueY(float v) { valueY = v; }
+  // Within 0 to 1; NaN gives 0.
+  void setValueX(float v);
+  void setValueY(float v);
 
   // The values a drag reaches from its start, with Shift (a third of the movement), Alt (x frozen)
   // and Control (y frozen) read from `buttons`.
@@ -53,6 +55,17 @@ class CurveDisplay : public Control {
   int32_t gestureIndexX = -1;
   int32_t gestureIndexY = -1;
 
+ protected:
+  // Both parameters, X first.
+  void beginEdits() override;
+  void endEdits() override;
+
  private:
   void drawCurve(Canvas* canvas, const std::vector<float>& curve, Color color);
+  // Begins or ends the edit of each gesture index that names a parameter.
+  void editEachGesture(bool begin);
+
+  // The drag under way, set by the press.
+  DragValues dragStart_{};
+  Point dragFrom_{};
 };

@@ -55,12 +55,20 @@ void GuiEditorBase::drawNow(EditorRect*) {
   if (frame) frame->repaint(nullptr);
 }
 
+// How long before the next idle run `now` lies, or 0 once that run is due. Measured as an unsigned
+// difference, which stays right when the 32-bit tick count wraps (about every 49.7 days): a run is
+// never scheduled more than one period ahead, so a larger difference means the time has passed.
+uint32_t GuiEditorBase::millisBeforeIdleRun(uint32_t now) const {
+  uint32_t ahead = nextIdleTicks - now;
+  return ahead <= idleWorkPeriodMillis ? ahead : 0;
+}
+
 void GuiEditorBase::pumpIdle() {
   uint32_t now = currentTicks();
-  if (now < nextIdleTicks) {
+  if (millisBeforeIdleRun(now) > 0) {
     sleepMillis(earlyCallSleepMillis);
     now += earlyCallSleepMillis;
-    if (now < nextIdleTicks - idleWorkWindowMillis) return;
+    if (millisBeforeIdleRun(now) > idleWorkWindowMillis) return;
   }
   idleTick();
   platform::dispatchOnePendingPaint(systemWindow());

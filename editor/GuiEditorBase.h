@@ -11,7 +11,7 @@ class Frame;
 extern int32_t currentKnobMode;
 
 // An editor that owns a toolkit frame while attached, reports a fixed rectangle, and offers the
-// idle pump that controls call while they follow the mouse, so the host keeps running.
+// idle pump that controls call after a click, so the host keeps running.
 class GuiEditorBase : public EditorBase, public FrameOwner {
  public:
   explicit GuiEditorBase(EditedEffect* effect);
@@ -42,4 +42,5 @@ class GuiEditorBase : public EditorBase, public FrameOwner {
   void endParameterEdit(int32_t index) override;
   // The window whose system answers for the clock, the sleep and the paint queue.
   platform::NativeWindow systemWindow() const;
+  uint32_t millisBeforeIdleRun(uint32_t now) const;
 };

@@ -97,6 +97,13 @@ class WindowEvents {
  public:
   virtual void paintRequested(NativeContext context, const Rect& area) = 0;
   virtual void buttonPressed(Point where) = 0;
+  // While the window holds the pointer (capturePointer): where it went, wherever that is, and the
+  // state of the buttons and keys there, as InputFlag bits.
+  virtual void pointerMoved(Point where, int32_t state) = 0;
+  // A button went up while the window holds the pointer; `state` no longer has it.
+  virtual void buttonReleased(Point where, int32_t state) = 0;
+  // Something else took the pointer away from the window before the release.
+  virtual void pointerCaptureLost() = 0;
   virtual void windowDestroyed() = 0;
   // A popup menu item drawn by its owner asks for its size (width in x, height in y), then to be
   // drawn; false leaves it to the system. State: 1 checked, 2 disabled, 4 selected.
@@ -112,6 +119,11 @@ class WindowEvents {
 NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t height, WindowEvents* events);
 void destroyFrameWindow(NativeWindow window);
 Rect windowScreenRect(NativeWindow window);
+// The window hears every move of the pointer and the release of its buttons, also outside it,
+// until releasePointer or until something else takes the pointer (pointerCaptureLost).
+void capturePointer(NativeWindow window);
+// Harmless when the window does not hold the pointer.
+void releasePointer(NativeWindow window);
 
 // ---- Drag and drop into a frame window ----
 // A window that takes drops hands each one to these, with the items described in

@@ -1,7 +1,9 @@
 #include "toolkit/Frame.h"
 
 #include <cstdlib>
+#include <utility>
 
+#include "platform/InputFlags.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/WindowCanvas.h"
 
@@ -17,7 +19,9 @@ Frame::Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor)
   createChildWindow(parent);
 }
 
+// A drag still going ends first, while the views and the editor it reports to are all there.
 Frame::~Frame() {
+  endPointerHold();
   setPointer(PointerDefault);
   setDropEnabled(false);
   detachAllViews(true);
@@ -112,13 +116,47 @@ View* Frame::topmostEnabledViewAt(Point where) {
   return nullptr;
 }
 
+// A press while a view holds the pointer belongs to that view's drag, which ignores it.
 void Frame::onMouseDown(Canvas* canvas, Point where) {
+  if (pointerHolder_) return;
   loseFocus();
   if (modalView_) {
     if (modalView_->containsPoint(where)) modalView_->onMouseDown(canvas, where);
     return;
   }
   if (View* hit = topmostEnabledViewAt(where)) hit->onMouseDown(canvas, where);
+}
+
+void Frame::capturePointer(View* view) {
+  if (pointerHolder_ != view) endPointerHold();
+  pointerHolder_ = view;
+  if (window) platform::capturePointer(window);
+}
+
+void Frame::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
+  if (pointerHolder_) pointerHolder_->onMouseMoved(canvas, where, state);
+}
+
+// Drags follow the left button: another one going up is only a change of state on the way.
+void Frame::onMouseUp(Canvas* canvas, Point where, int32_t state) {
+  if (pointerHolder_ == nullptr) return;
+  if (state & ButtonLeft) {
+    pointerHolder_->onMouseMoved(canvas, where, state);
+    return;
+  }
+  View* holder = std::exchange(pointerHolder_, nullptr);
+  if (window) platform::releasePointer(window);
+  holder->onMouseUp(canvas, where, state);
+}
+
+void Frame::onMouseCaptureLost() { endPointerHold(); }
+
+// The hold is cleared before the window lets go, so the loss that letting go may report finds none.
+void Frame::endPointerHold() {
+  View* holder = std::exchange(pointerHolder_, nullptr);
+  if (holder == nullptr) return;
+  if (window) platform::releasePointer(window);
+  holder->onMouseCaptureLost();
 }
 
 bool Frame::onWheelTurn(Canvas* canvas, Point, float distance) {
@@ -160,6 +198,7 @@ bool Frame::appendView(View* view) {
 bool Frame::detachView(View* view, bool andRelease) {
   for (int32_t i = 0; i < viewCount_; i++) {
     if (views[i] != view) continue;
+    if (pointerHolder_ == view) endPointerHold();
     view->detachedFrom(this);
     if (andRelease) view->release();
     for (int32_t j = i + 1; j < viewCount_; j++) views[j - 1] = views[j];
@@ -170,6 +209,7 @@ bool Frame::detachView(View* view, bool andRelease) {
 }
 
 bool Frame::detachAllViews(bool andRelease) {
+  endPointerHold();
   loseFocus();
   if (views == nullptr) return true;
   for (int32_t i = 0; i < viewCount_; i++) {

@@ -21,8 +21,8 @@ enum PointerKind : int32_t {
 
 // The root of the editor's interface: a view covering the editor that owns the native child
 // window, the background bitmap and a flat list of views drawn in order over it. It dispatches
-// presses, wheel turns and drops, keeps the modal and focus views, refreshes dirty views on idle
-// and gives views the editor's services.
+// presses, wheel turns and drops, routes the pointer to the view holding it during a drag, keeps the
+// modal and focus views, refreshes dirty views on idle and gives views the editor's services.
 class Frame : public View {
  public:
   Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor);
@@ -31,6 +31,10 @@ class Frame : public View {
   void paint(Canvas* canvas) override;
   void paintArea(Canvas* canvas, Rect area) override;
   void onMouseDown(Canvas* canvas, Point where) override;
+  // To the view holding the pointer, if any; the release of the left button ends the hold.
+  void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
+  void onMouseUp(Canvas* canvas, Point where, int32_t state) override;
+  void onMouseCaptureLost() override;
   void refresh(Canvas* canvas) override;
   bool onDropItems(void** items, int32_t count, int32_t kind, Point where) override;
   // The point passed in is ignored: the view under the pointer gets the pointer's own position.
@@ -55,6 +59,10 @@ class Frame : public View {
   uint32_t tickCount();
   int32_t knobModeSetting();
   void setBackgroundBitmap(Bitmap* bitmap);
+  // From a press the view is handling until the left button goes up, `view` hears every move and the
+  // release, wherever the pointer goes. A view that takes no hold during its press gets nothing more.
+  void capturePointer(View* view);
+  View* pointerHolder() { return pointerHolder_; }
   // 1 when done; 0 when another modal view is already set.
   int32_t assignModalView(View* view);
   View* modalView() { return modalView_; }
@@ -82,10 +90,13 @@ class Frame : public View {
 
  private:
   void loseFocus();
+  // The holder hears onMouseCaptureLost; nothing without one.
+  void endPointerHold();
   View* topmostEnabledViewAt(Point where);
 
   int32_t viewCount_ = 0;
   View* modalView_ = nullptr;
   View* focusView_ = nullptr;
+  View* pointerHolder_ = nullptr;
   FrameWindow windowEvents_{this};
 };

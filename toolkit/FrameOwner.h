@@ -2,7 +2,7 @@
 #include <cstdint>
 
 // What a frame needs from the editor that owns it. The toolkit knows its owner only through this:
-// the idle pump that keeps the host running while a control follows the mouse, the clock, the knob
+// the idle pump that lets the host run after a click has changed a control, the clock, the knob
 // mode the host chose, and the edit gestures that tell the host a parameter is being dragged.
 class FrameOwner {
  public:

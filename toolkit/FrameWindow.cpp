@@ -15,6 +15,21 @@ void FrameWindow::buttonPressed(Point where) {
   frame_->onMouseDown(canvas.get(), where);
 }
 
+// The pointer passing over the window outside a drag reaches nobody, so it costs no canvas.
+void FrameWindow::pointerMoved(Point where, int32_t state) {
+  if (frame_->pointerHolder() == nullptr) return;
+  WindowCanvas canvas(frame_, frame_->window);
+  frame_->onMouseMoved(canvas.get(), where, state);
+}
+
+void FrameWindow::buttonReleased(Point where, int32_t state) {
+  if (frame_->pointerHolder() == nullptr) return;
+  WindowCanvas canvas(frame_, frame_->window);
+  frame_->onMouseUp(canvas.get(), where, state);
+}
+
+void FrameWindow::pointerCaptureLost() { frame_->onMouseCaptureLost(); }
+
 void FrameWindow::windowDestroyed() {
   frame_->windowAlive = false;
   frame_->parentWindow = nullptr;

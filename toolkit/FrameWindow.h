@@ -3,14 +3,18 @@
 
 class Frame;
 
-// Turns what happens to the frame's native window into frame calls: paints, button presses, drops
-// and the window's destruction. The only door through which window messages enter the toolkit.
+// Turns what happens to the frame's native window into frame calls: paints, button presses, the
+// pointer during a drag, drops and the window's destruction. The only door through which window
+// messages enter the toolkit.
 class FrameWindow final : public platform::WindowEvents, public platform::DropEvents {
  public:
   explicit FrameWindow(Frame* frame) : frame_(frame) {}
 
   void paintRequested(platform::NativeContext context, const Rect& area) override;
   void buttonPressed(Point where) override;
+  void pointerMoved(Point where, int32_t state) override;
+  void buttonReleased(Point where, int32_t state) override;
+  void pointerCaptureLost() override;
   void windowDestroyed() override;
   bool measureMenuItem(intptr_t itemData, Point& size) override;
   bool drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, platform::NativeContext context,

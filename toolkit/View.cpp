@@ -54,3 +54,6 @@ void View::release() {
 
 void View::retain() { refCount++; }
 int32_t View::retainCount() { return refCount; }
+void View::onMouseMoved(Canvas*, Point, int32_t) {}
+void View::onMouseUp(Canvas*, Point, int32_t) {}
+void View::onMouseCaptureLost() {}

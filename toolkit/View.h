@@ -47,6 +47,13 @@ class View {
   virtual void release();
   virtual void retain();
   virtual int32_t retainCount();
+  // Only while the view holds the pointer (Frame::capturePointer): where it moved, in window
+  // coordinates, with the buttons and keys as InputFlag bits; the release of the left button, which
+  // ends the hold; or the hold ending any other way (another window took the pointer, the view was
+  // detached, the frame went).
+  virtual void onMouseMoved(Canvas* canvas, Point where, int32_t state);
+  virtual void onMouseUp(Canvas* canvas, Point where, int32_t state);
+  virtual void onMouseCaptureLost();
 
   int32_t refCount = 1;
   Rect bounds;

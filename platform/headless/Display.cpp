@@ -2,7 +2,9 @@
 #include <utility>
 
 #include "platform/DroppedItems.h"
+#include "platform/InputFlags.h"
 #include "platform/headless/DisplayWindow.h"
+#include "platform/headless/HeadlessObjects.h"
 
 namespace platform {
 // The arrow and the six system pointers a frame can ask for, as fixed handles of the display.
@@ -30,6 +32,8 @@ class ClosedDisplay final : public DisplayServer {
   uint32_t* windowRow(platform::NativeWindow, int32_t, int32_t&, int32_t&) override { return nullptr; }
   void dispatchOnePendingPaint() override {}
   bool acceptDrops(platform::NativeWindow, platform::DropEvents*) override { return false; }
+  void capturePointer(platform::NativeWindow) override {}
+  void releasePointer(platform::NativeWindow) override {}
   int32_t mouseButtons() override { return 0; }
   Point cursorPosition() override { return {0, 0}; }
   platform::NativeCursor currentCursor() override { return nullptr; }
@@ -138,11 +142,59 @@ Display::Window* Display::childAt(Point where) const {
   return nullptr;
 }
 
+// The window under the press may be gone once the host has had its idle; only the holder of the
+// pointer hears the rest.
 bool Display::press(Point where) {
   Window* window = childAt(where);
   if (window == nullptr) return false;
+  if (!pointerScript_.empty()) {
+    pointer_ = pointerScript_.front();
+    pointerScript_.pop_front();
+  }
   if (window->events) window->events->buttonPressed({where.x - window->rect.left, where.y - window->rect.top});
+  letHostIdle();
+  runPointerScript();
   return true;
+}
+
+void Display::runPointerScript() {
+  while (!pointerScript_.empty()) {
+    PointerStep step = pointerScript_.front();
+    pointerScript_.pop_front();
+    movePointer(step);
+    letHostIdle();
+  }
+}
+
+void Display::letHostIdle() {
+  if (hostIdle_) hostIdle_();
+}
+
+void Display::movePointer(PointerStep step) {
+  bool wasHeld = (pointer_.buttons & ButtonLeft) != 0;
+  pointer_ = step;
+  Window* holder = pointerHolder_;
+  if (holder == nullptr || holder->events == nullptr) return;
+  Point local{step.position.x - screenOrigin_.x - holder->rect.left, step.position.y - screenOrigin_.y - holder->rect.top};
+  if (wasHeld && (step.buttons & ButtonLeft) == 0) {
+    holder->events->buttonReleased(local, step.buttons);
+  } else {
+    holder->events->pointerMoved(local, step.buttons);
+  }
+}
+
+platform::NativeWindow Display::pointerHolder() const { return pointerHolder_; }
+
+// As on a desktop, taking the pointer from another window tells that window it lost it.
+void Display::capturePointer(platform::NativeWindow handle) {
+  Window* window = windowOf(handle);
+  if (!window->alive) return;
+  Window* previous = std::exchange(pointerHolder_, window);
+  if (previous && previous != window && previous->events) previous->events->pointerCaptureLost();
+}
+
+void Display::releasePointer(platform::NativeWindow handle) {
+  if (pointerHolder_ == windowOf(handle)) pointerHolder_ = nullptr;
 }
 
 // The drop goes where the pointer lets go, and the window reads the pointer to learn where that is.
@@ -180,9 +232,14 @@ bool Display::acceptDrops(platform::NativeWindow handle, platform::DropEvents* e
   return true;
 }
 
+// A window destroyed under a drag loses the pointer first.
 void Display::destroyChild(Window* child) {
   if (!child->alive) return;
   child->alive = false;
+  if (pointerHolder_ == child) {
+    pointerHolder_ = nullptr;
+    if (child->events) child->events->pointerCaptureLost();
+  }
   if (child->events) child->events->windowDestroyed();
 }
 
@@ -205,6 +262,7 @@ platform::NativeWindow Display::createChildWindow(platform::NativeWindow parent,
 // it covered is painted again by the windows below, as a window system does.
 void Display::destroyChildWindow(platform::NativeWindow handle) {
   Window* window = windowOf(handle);
+  if (pointerHolder_ == window) pointerHolder_ = nullptr;
   window->events = nullptr;
   window->editEvents = nullptr;
   bool wasShown = window->alive;
@@ -238,16 +296,10 @@ void Display::scriptPointer(std::vector<PointerStep> steps) { pointerScript_.ass
 
 void Display::placePointer(Point position, int32_t buttons) {
   pointerScript_.clear();
-  pointer_ = {position, buttons};
+  movePointer({position, buttons});
 }
 
-int32_t Display::mouseButtons() {
-  if (!pointerScript_.empty()) {
-    pointer_ = pointerScript_.front();
-    pointerScript_.pop_front();
-  }
-  return pointer_.buttons;
-}
+int32_t Display::mouseButtons() { return pointer_.buttons; }
 
 Point Display::cursorPosition() { return pointer_.position; }
 

@@ -45,6 +45,14 @@ void revokeDropTarget(NativeWindow window) {
   if (window) window->server->acceptDrops(window, nullptr);
 }
 
+void capturePointer(NativeWindow window) {
+  if (window) window->server->capturePointer(window);
+}
+
+void releasePointer(NativeWindow window) {
+  if (window) window->server->releasePointer(window);
+}
+
 int32_t mouseButtons(NativeWindow window) {
   headless::DisplayServer* server = serverOf(window);
   return server ? server->mouseButtons() : 0;

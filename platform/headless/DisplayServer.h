@@ -36,6 +36,10 @@ class DisplayServer {
   // that is gone.
   virtual bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) = 0;
 
+  // The window hears the pointer's moves and releases until it lets go or another window takes it.
+  virtual void capturePointer(platform::NativeWindow window) = 0;
+  // Nothing when another window holds the pointer.
+  virtual void releasePointer(platform::NativeWindow window) = 0;
   virtual int32_t mouseButtons() = 0;
   virtual Point cursorPosition() = 0;
   virtual platform::NativeCursor currentCursor() = 0;

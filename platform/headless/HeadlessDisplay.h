@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,11 +12,13 @@
 // The in-memory display of the native build, owned by the host program (qpxhost, tests): its screen
 // pixels, its child windows and their paint queue, the scripted pointer and keys, the clock, and the
 // OLE and cursor state. The host passes window() to an editor as the parent; the editor's frame,
-// inside a loaded module or in the host's own process, then draws on this display and polls its
-// pointer and clock. Several editors, of one module or of several, can share one display.
+// inside a loaded module or in the host's own process, then draws on this display, hears its
+// pointer's events and reads its clock. Several editors, of one module or of several, can share one display.
 namespace headless {
 
-// One step of the scripted pointer: each poll of the buttons takes the next step (the last stays).
+// One step of the scripted pointer. A press finds the pointer at the first step; each later step is
+// one event for the window that holds the pointer: a move while the left button stays down, its
+// release when the step no longer holds it. The last step stays.
 struct PointerStep {
   Point position;  // screen pixels
   int32_t buttons;
@@ -59,7 +62,8 @@ class Display final : public DisplayServer {
   void invalidate(const Rect& area);
   // Delivers every pending paint; returns how many windows were painted.
   int32_t paintAll();
-  // A button press at a display position, delivered to the topmost child window under it.
+  // A button press at a display position, delivered to the topmost child window under it; then the
+  // rest of the scripted pointer, one step after another, with the host's idle after each event.
   bool press(Point where);
   // What the host's destruction of the window would do: every child hears its destroy message.
   void destroyWindows();
@@ -83,7 +87,14 @@ class Display final : public DisplayServer {
   uint32_t totalSleptMillis() const { return sleptMillis_; }
 
   void scriptPointer(std::vector<PointerStep> steps);
+  // Moves the pointer at once: a window that holds it hears the move, or the release when the left
+  // button is no longer down.
   void placePointer(Point position, int32_t buttons = 0);
+  // The window holding the pointer, or none.
+  platform::NativeWindow pointerHolder() const;
+  // What the host does between two of the user's pointer events, as its message loop gives idle
+  // time between messages: runs after a press and after each scripted step.
+  void setHostIdle(std::function<void()> idle) { hostIdle_ = std::move(idle); }
 
   // The edit control open on this display (the newest), or none; what it shows; and the user's
   // part: typing replaces the selected text (all of it, when the control opens) or goes in at the
@@ -120,6 +131,8 @@ class Display final : public DisplayServer {
   uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) override;
   void dispatchOnePendingPaint() override;
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
+  void capturePointer(platform::NativeWindow window) override;
+  void releasePointer(platform::NativeWindow window) override;
   int32_t mouseButtons() override;
   Point cursorPosition() override;
   platform::NativeCursor currentCursor() override { return shownCursor_; }
@@ -146,6 +159,9 @@ class Display final : public DisplayServer {
   platform::DropEvents* dropTargetAt(Point where);
   bool deliverPaint(Window* child);
   void destroyChild(Window* child);
+  void movePointer(PointerStep step);
+  void runPointerScript();
+  void letHostIdle();
   Window* openEdit() const;
   void drawEdit(Window* edit);
 
@@ -163,6 +179,8 @@ class Display final : public DisplayServer {
   uint32_t sleptMillis_ = 0;
   std::deque<PointerStep> pointerScript_;
   PointerStep pointer_{{0, 0}, 0};
+  Window* pointerHolder_ = nullptr;
+  std::function<void()> hostIdle_;
   int32_t oleBalance_ = 0;
   std::unique_ptr<platform::CursorTag[]> cursors_;
   platform::NativeCursor shownCursor_;

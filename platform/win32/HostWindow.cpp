@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/InputFlags.h"
 #include "platform/win32/Win32Handles.h"
 
 namespace win32 {
@@ -79,8 +80,17 @@ void sendButtonUp(platform::NativeWindow window, Button button, uint32_t positio
   SendMessageA(hwnd(window), message(button, false), 0, static_cast<LPARAM>(positionWord));
 }
 
-void sendMouseMove(platform::NativeWindow window, uint32_t positionWord) {
-  SendMessageA(hwnd(window), WM_MOUSEMOVE, 0, static_cast<LPARAM>(positionWord));
+void sendMouseMove(platform::NativeWindow window, uint32_t positionWord, int32_t held) {
+  const struct {
+    int32_t flag;
+    WPARAM key;
+  } keys[] = {{ButtonLeft, MK_LBUTTON}, {ButtonMiddle, MK_MBUTTON}, {ButtonRight, MK_RBUTTON},
+              {KeyShift, MK_SHIFT},     {KeyControl, MK_CONTROL}};
+  WPARAM reported = 0;
+  for (const auto& key : keys) {
+    if (held & key.flag) reported |= key.key;
+  }
+  SendMessageA(hwnd(window), WM_MOUSEMOVE, reported, static_cast<LPARAM>(positionWord));
 }
 
 void invalidate(platform::NativeWindow window) { InvalidateRect(hwnd(window), nullptr, FALSE); }

@@ -37,7 +37,8 @@ enum class Button { Left, Right, Middle };
 // Sends the button-down message with the raw position word (low 16 bits x, high 16 bits y).
 void sendButtonDown(platform::NativeWindow window, Button button, uint32_t positionWord);
 void sendButtonUp(platform::NativeWindow window, Button button, uint32_t positionWord);
-void sendMouseMove(platform::NativeWindow window, uint32_t positionWord);
+// With the buttons and keys `held` (InputFlag bits) as the message reports them.
+void sendMouseMove(platform::NativeWindow window, uint32_t positionWord, int32_t held = 0);
 // Marks the whole window as needing paint.
 void invalidate(platform::NativeWindow window);
 // Marks it clean and sends a paint message all the same.
@@ -61,7 +62,7 @@ class UserInput {
   UserInput(const UserInput&) = delete;
   UserInput& operator=(const UserInput&) = delete;
 
-  // A press held long enough for a control that polls the live button state to see it.
+  // A press held long enough for the window to see the button down before it goes up.
   UserInput& click(Point screen, Button button = Button::Left, int32_t holdMillis = 200);
   UserInput& moveTo(Point screen);
   UserInput& press(Button button);

@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "platform/InputFlags.h"
 #include "platform/NativeObjectCount.h"
 #include "platform/win32/Win32Editing.h"
 #include "platform/win32/Win32Handles.h"
@@ -71,6 +72,36 @@ Point pressPosition(LPARAM position) {
   return {static_cast<int32_t>(LOWORD(position)), static_cast<int32_t>(HIWORD(position))};
 }
 
+// While the window holds the pointer it may be left or above the window: these words are signed.
+Point capturedPosition(LPARAM position) {
+  return {static_cast<int16_t>(LOWORD(position)), static_cast<int16_t>(HIWORD(position))};
+}
+
+// The buttons and keys a mouse message carries, with Alt, which it does not carry, read alongside.
+int32_t pointerState(WPARAM keys) {
+  int32_t state = 0;
+  if (keys & MK_LBUTTON) state |= ButtonLeft;
+  if (keys & MK_MBUTTON) state |= ButtonMiddle;
+  if (keys & MK_RBUTTON) state |= ButtonRight;
+  if (keys & MK_SHIFT) state |= KeyShift;
+  if (keys & MK_CONTROL) state |= KeyControl;
+  if (GetKeyState(VK_MENU) < 0) state |= KeyAlt;
+  return state;
+}
+
+// Windows reports no movement while a pressed button is held still, yet a drag follows the pointer
+// from the moment the button goes down: a window that took the pointer during the press hears where
+// it is at once, while the button is still down.
+void followPress(HWND window, WindowEvents* events) {
+  if (GetCapture() != window) return;
+  int32_t state = mouseButtons(toWindow(window));
+  if ((state & ButtonLeft) == 0) return;
+  POINT p{};
+  GetCursorPos(&p);
+  ScreenToClient(window, &p);
+  events->pointerMoved({p.x, p.y}, state);
+}
+
 LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM second) {
   if (message == WM_NCDESTROY) countNativeObjectFreed();
   // OLE keeps a window's drop target until it is revoked, also when the host destroys the window
@@ -94,6 +125,18 @@ LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
       events->buttonPressed(pressPosition(second));
+      followPress(window, events);
+      return 0;
+    case WM_MOUSEMOVE:
+      events->pointerMoved(capturedPosition(second), pointerState(first));
+      return 0;
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+      events->buttonReleased(capturedPosition(second), pointerState(first));
+      return 0;
+    case WM_CAPTURECHANGED:
+      events->pointerCaptureLost();
       return 0;
     default:
       break;
@@ -137,6 +180,13 @@ void destroyFrameWindow(NativeWindow window) {
   SetWindowLongPtrA(hwnd(window), GWLP_USERDATA, 0);
   DestroyWindow(hwnd(window));
   unregisterFrameClass();
+}
+
+void capturePointer(NativeWindow window) { SetCapture(hwnd(window)); }
+
+// Letting go sends the window its own capture-changed message, which the frame expects.
+void releasePointer(NativeWindow window) {
+  if (GetCapture() == hwnd(window)) ReleaseCapture();
 }
 
 Rect windowScreenRect(NativeWindow window) {

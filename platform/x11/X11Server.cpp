@@ -88,8 +88,8 @@ constexpr unsigned cursorShapes[] = {XC_watch,  XC_sb_h_double_arrow,   XC_sb_v_
                                      XC_fleur, XC_bottom_left_corner, XC_bottom_right_corner};
 constexpr int32_t firstSystemCursor = 1;
 
-// Events a frame polling the pointer may read past: they change no window's state.
-bool passesPointerPoll(int type) { return type != ButtonPress && type != KeyPress && type != ClientMessage; }
+// What a drag hears while it holds the pointer, wherever the pointer goes.
+constexpr unsigned draggingEvents = ButtonReleaseMask | PointerMotionMask | ButtonMotionMask;
 
 }  // namespace
 
@@ -241,21 +241,42 @@ void EditorDisplay::Server::handleButtonPress(const XButtonEvent& event) {
   if (flag != 0) pointerPressed(where, flagsOf(event.state) | flag);
 }
 
+// A press that took the pointer also hears where it is at once, as a drag's first step: a click
+// that holds still still moves a slider's handle to it.
 void EditorDisplay::Server::pointerPressed(Point where, int32_t flags) {
   pointer_ = where;
   pointerFlags_ = flags;
-  pointerMayAdvance_ = false;
+  screen_.scriptPointer({{where, flags}});
   screen_.press(where);
+  if (screen_.pointerHolder() != nullptr) screen_.placePointer(where, flags);
 }
 
 void EditorDisplay::Server::pointerMoved(Point where, int32_t flags) {
   pointer_ = where;
   pointerFlags_ = flags;
+  screen_.placePointer(where, flags);
 }
 
 void EditorDisplay::Server::buttonReleased(Point where, int32_t flags) {
   pointer_ = where;
   pointerFlags_ = flags;
+  screen_.placePointer(where, flags);
+}
+
+// The press's implicit grab already keeps the pointer's events coming while a button is down; the
+// explicit grab also keeps them when the press came before the window was ours to hear.
+void EditorDisplay::Server::capturePointer(platform::NativeWindow window) {
+  screen_.capturePointer(window);
+  if (gone_) return;
+  ErrorTrap trap(connection_);
+  XGrabPointer(connection_, window_, False, draggingEvents, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+}
+
+void EditorDisplay::Server::releasePointer(platform::NativeWindow window) {
+  screen_.releasePointer(window);
+  if (gone_) return;
+  ErrorTrap trap(connection_);
+  XUngrabPointer(connection_, CurrentTime);
 }
 
 void EditorDisplay::Server::handleKey(XKeyEvent& event) {
@@ -322,7 +343,6 @@ uint32_t* EditorDisplay::Server::windowRow(platform::NativeWindow window, int32_
 }
 
 void EditorDisplay::Server::dispatchOnePendingPaint() {
-  pointerMayAdvance_ = true;
   screen_.dispatchOnePendingPaint();
   presentChanges();
 }
@@ -331,25 +351,8 @@ bool EditorDisplay::Server::acceptDrops(platform::NativeWindow window, platform:
   return screen_.acceptDrops(window, events);
 }
 
-// A frame polls the pointer while it handles a press, and again in a loop that sleeps or paints
-// between polls while a drag lasts. Polls within one step see the same state; a poll after a sleep
-// or a paint takes the next queued pointer event (a run of moves as one), so the loop follows the
-// moves and the release in order, however fast they came, and the user sees what it drew.
-int32_t EditorDisplay::Server::mouseButtons() {
-  if (!std::exchange(pointerMayAdvance_, false)) return pointerFlags_;
-  XEvent event;
-  bool moved = false;
-  while (!gone_ && deferred_.empty() && XPending(connection_) > 0) {
-    XPeekEvent(connection_, &event);
-    if (!passesPointerPoll(event.type) || (moved && event.type == ButtonRelease)) break;
-    XNextEvent(connection_, &event);
-    handle(event);
-    if (event.type == ButtonRelease) break;
-    moved = moved || event.type == MotionNotify;
-  }
-  presentChanges();
-  return pointerFlags_;
-}
+// The state of the pointer's last event: controls read the modifiers of a press and a click.
+int32_t EditorDisplay::Server::mouseButtons() { return pointerFlags_; }
 
 Point EditorDisplay::Server::cursorPosition() { return pointer_; }
 
@@ -381,7 +384,6 @@ uint32_t EditorDisplay::Server::tickCount() {
 }
 
 void EditorDisplay::Server::sleep(uint32_t millis) {
-  pointerMayAdvance_ = true;
   presentChanges();
   XFlush(connection_);
   timespec span{static_cast<time_t>(millis / millisPerSecond), static_cast<long>(millis % millisPerSecond) * nanosPerMilli};

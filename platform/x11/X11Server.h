@@ -38,6 +38,8 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) override;
   void dispatchOnePendingPaint() override;
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
+  void capturePointer(platform::NativeWindow window) override;
+  void releasePointer(platform::NativeWindow window) override;
   int32_t mouseButtons() override;
   Point cursorPosition() override;
   platform::NativeCursor currentCursor() override;
@@ -65,9 +67,8 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   void presentChanges();
   void present(const Rect& area);
 
-  // The pointer's three events. A press goes to the window under it through the in-memory display;
-  // a move and a release only update the state the frame's polls read. These two are where an
-  // event-driven frame will hear of them.
+  // The pointer's three events, delivered through the in-memory display: a press to the window
+  // under it, a move and a release to the window holding the pointer.
   void pointerPressed(Point where, int32_t flags);
   void pointerMoved(Point where, int32_t flags);
   void buttonReleased(Point where, int32_t flags);
@@ -85,7 +86,6 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   std::deque<XEvent> deferred_;  // events read while a menu was open, handled at the next idle
   Point pointer_{0, 0};
   int32_t pointerFlags_ = 0;
-  bool pointerMayAdvance_ = false;  // the frame slept or painted since it last polled the pointer
   WheelListener* wheel_ = nullptr;
   std::array<Cursor, systemCursorCount> cursors_{};  // made when first shown
 };

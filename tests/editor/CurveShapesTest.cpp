@@ -88,6 +88,26 @@ TEST(CurveDisplayGeometry, OffsetsAndRowsFollowTheBounds) {
   EXPECT_FALSE(display.needsRedraw());
 }
 
+// The pad's values enter within 0 to 1, so a drag that freezes one axis cannot send a raw value back.
+TEST(CurveDisplayGeometry, RawValuesEnterWithinTheRangeAndFrozenAxesKeepThem) {
+  struct Case {
+    float raw;
+    float entered;
+  };
+  CurveDisplay display({16, 33, 155, 111}, nullptr, 9999, nullptr, 3);
+  for (Case c : {Case{5.0f, 1.0f}, Case{-1e10f, 0.0f}, Case{NAN, 0.0f}, Case{INFINITY, 1.0f}, Case{-INFINITY, 0.0f}}) {
+    display.setValueX(c.raw);
+    display.setValueY(c.raw);
+    EXPECT_EQ(display.valueX, c.entered) << c.raw;
+    EXPECT_EQ(display.valueY, c.entered) << c.raw;
+    CurveDisplay::DragValues start{display.valueX, display.valueY};
+    CurveDisplay::DragValues frozenX = display.dragValues(start, {0, 0}, {10, 10}, KeyAlt);
+    CurveDisplay::DragValues frozenY = display.dragValues(start, {0, 0}, {10, 10}, KeyControl | KeyShift);
+    EXPECT_EQ(frozenX.x, c.entered);
+    EXPECT_EQ(frozenY.y, c.entered);
+  }
+}
+
 TEST(CurveDisplayGeometry, DragValuesWithShiftAltAndControl) {
   CurveDisplay display({16, 33, 155, 111}, nullptr, 9999, nullptr, 3);
   display.valueX = 0.5f;

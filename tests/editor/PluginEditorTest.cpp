@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <string>
 #include <vector>
@@ -64,7 +65,7 @@ class EditorFixture : public testing::Test {
     field->fieldText(text);
     return text;
   }
-  // A left-button drag through display points, one poll per point, released at the last.
+  // A left-button drag through display points, one pointer event per point, released at the last.
   void drag(std::vector<Point> path, int32_t modifiers = 0) {
     std::vector<headless::PointerStep> steps;
     for (Point p : path) steps.push_back({{p.x + 100, p.y + 100}, ButtonLeft | modifiers});
@@ -208,6 +209,35 @@ TEST_F(EditorFixture, ACurveDragSendsToneThenSharpnessFramedByBothGestures) {
   EXPECT_EQ(log[3], "automate 1");
   EXPECT_EQ(log[log.size() - 2], "end 1");
   EXPECT_EQ(log.back(), "end 2");
+}
+
+// A host may close the editor from inside the idle it gets between the user's pointer events, in
+// the middle of a drag: the drag ends with the editor, every edit it opened is closed, and the rest
+// of the movement reaches nothing (AddressSanitizer watches for freed controls).
+TEST_F(EditorFixture, ClosingTheEditorInTheHostsIdleMidDragEndsTheDragAndItsEdits) {
+  struct Case {
+    const char* name;
+    Point from;
+  };
+  for (Case c : {Case{"knob", {35, 176}}, Case{"slider", {247, 100}}, Case{"curve display", {80, 70}}}) {
+    open();
+    int32_t idles = 0;
+    display.setHostIdle([&] {
+      if (++idles == 3) effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+    });
+    drag({c.from, {c.from.x + 5, c.from.y - 10}, {c.from.x + 10, c.from.y - 20}, {c.from.x + 15, c.from.y - 30}});
+    display.setHostIdle(nullptr);
+    EXPECT_EQ(editor().frame, nullptr) << c.name;
+    EXPECT_EQ(display.pointerHolder(), nullptr) << c.name;
+    ASSERT_FALSE(log.empty()) << c.name;
+    EXPECT_EQ(log.front().rfind("begin", 0), 0u) << c.name;
+    for (const std::string& entry : log) {
+      if (entry.rfind("begin ", 0) != 0) continue;
+      std::string end = "end " + entry.substr(6);
+      EXPECT_EQ(std::count(log.begin(), log.end(), entry), std::count(log.begin(), log.end(), end)) << c.name << ": " << entry;
+    }
+    EXPECT_EQ(log.back().rfind("end", 0), 0u) << c.name << ": nothing after the close";
+  }
 }
 
 TEST_F(EditorFixture, TwoEditorsShareOneBackground) {

@@ -1,5 +1,6 @@
 #include "toolkit/controls/Control.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "platform/InputFlags.h"
@@ -46,7 +47,10 @@ void Control::pumpIdle() {
   if (ownerFrame) ownerFrame->pumpIdle();
 }
 
-void Control::setControlValue(float v) { value = v; }
+void Control::setControlValue(float v) {
+  value = v;
+  clampValue();
+}
 float Control::controlValue() { return value; }
 void Control::setLowerBound(float bound) { minValue = bound; }
 float Control::lowerBound() { return minValue; }
@@ -65,17 +69,33 @@ float Control::getWheelStep() { return wheelStep; }
 void Control::clampValue() {
   if (value > maxValue) {
     value = maxValue;
-  } else if (value < minValue) {
+  } else if (!(value >= minValue)) {
     value = minValue;
   }
 }
 
-Control::EditGesture::EditGesture(Control& control) : frame_(control.ownerFrame), tag_(control.tag) {
-  if (frame_) frame_->beginParameterEdit(tag_);
+void Control::beginDrag() {
+  if (ownerFrame == nullptr) return;
+  dragging_ = true;
+  beginEdits();
+  ownerFrame->capturePointer(this);
 }
 
-Control::EditGesture::~EditGesture() {
-  if (frame_) frame_->endParameterEdit(tag_);
+void Control::onMouseUp(Canvas*, Point, int32_t) { endDrag(); }
+void Control::onMouseCaptureLost() { endDrag(); }
+
+void Control::endDrag() {
+  if (!dragging_) return;
+  dragging_ = false;
+  endEdits();
+}
+
+void Control::beginEdits() {
+  if (ownerFrame) ownerFrame->beginParameterEdit(tag);
+}
+
+void Control::endEdits() {
+  if (ownerFrame) ownerFrame->endParameterEdit(tag);
 }
 
 bool Control::pressedWithLeft(Canvas* canvas, int32_t& buttons) {
@@ -91,8 +111,9 @@ bool Control::restoresHomeValue(Canvas* canvas, int32_t buttons) {
   return true;
 }
 
+// A distance that is not a number turns nothing.
 bool Control::turnByWheel(Canvas* canvas, float distance) {
-  if (!mouseEnabled) return false;
+  if (!mouseEnabled || std::isnan(distance)) return false;
   float change = distance * wheelStep;
   if (canvas && (canvas->mouseButtons() & KeyShift)) change *= fineWheelFactor;
   value += change;

@@ -18,9 +18,13 @@ class Control : public View {
   void paint(Canvas* canvas) override = 0;
   bool needsRedraw() override;
   void markForRedraw(bool redraw) override;
+  // Both end a drag the control started.
+  void onMouseUp(Canvas* canvas, Point where, int32_t state) override;
+  void onMouseCaptureLost() override;
 
   virtual void pumpIdle();
-  // Neither clamps nor marks: a different value makes the control need a redraw by itself.
+  // Clamped to the range (NaN gives the lower bound), not marked: a different value makes the control
+  // need a redraw by itself.
   virtual void setControlValue(float v);
   virtual float controlValue();
   virtual void setLowerBound(float bound);
@@ -37,6 +41,7 @@ class Control : public View {
   virtual void setWheelStep(float step);
   virtual float getWheelStep();
   // The upper bound is tested first, so with an inverted range a value above it ends at maxValue.
+  // A value that does not compare (NaN) ends at minValue.
   virtual void clampValue();
 
   int32_t tagNumber() const { return tag; }
@@ -52,19 +57,14 @@ class Control : public View {
   Bitmap* background;
 
  protected:
-  // Brackets one drag for the host: the parameter edit begins when this is made and ends when it
-  // goes, whichever way the drag loop is left.
-  class EditGesture {
-   public:
-    explicit EditGesture(Control& control);
-    ~EditGesture();
-    EditGesture(const EditGesture&) = delete;
-    EditGesture& operator=(const EditGesture&) = delete;
-
-   private:
-    Frame* frame_;
-    int32_t tag_;
-  };
+  // Holds the pointer from the press being handled until the release and brackets that drag for
+  // the host: the edit begins here and ends once, however the drag ends (release, the pointer taken
+  // away, the control detached, the frame destroyed). Without a frame there is nothing to hold.
+  void beginDrag();
+  bool isDragging() const { return dragging_; }
+  // The parameter edits a drag brackets: the control's own tag unless a control edits others.
+  virtual void beginEdits();
+  virtual void endEdits();
 
   // The buttons of a press that the control takes: the left button down on an enabled control.
   // False, and the press ignored, otherwise.
@@ -80,4 +80,9 @@ class Control : public View {
   void drawBitmap(Bitmap* bitmap, Canvas* canvas, Rect dest, Point sourceOrigin);
   // Holds `next` in `slot` and lets go of the bitmap held before; the same bitmap stays alive.
   static void holdBitmap(Bitmap*& slot, Bitmap* next);
+
+ private:
+  void endDrag();
+
+  bool dragging_ = false;
 };

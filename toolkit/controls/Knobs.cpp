@@ -163,8 +163,11 @@ Knob::LinearDrag Knob::startLinearDrag(Point where, int32_t buttons) {
   return {where, value, (maxValue - minValue) / linearPixels(buttons), buttons};
 }
 
+// The travel is taken in floating point: pointer coordinates at the ends of their range would
+// overflow an integer difference.
 float Knob::linearDragValue(LinearDrag& drag, Point where, int32_t buttons) {
-  int32_t travel = (where.x - drag.first.x) - (where.y - drag.first.y);
+  float travel = (static_cast<float>(where.x) - static_cast<float>(drag.first.x)) -
+                 (static_cast<float>(where.y) - static_cast<float>(drag.first.y));
   if (buttons != drag.buttons) {
     float step = (maxValue - minValue) / linearPixels(buttons);
     drag.startValue += (drag.step - step) * travel;
@@ -189,36 +192,34 @@ float Knob::circularDragValue(CircularDrag& drag, Point local) {
 
 int32_t Knob::knobMode() { return ownerFrame ? ownerFrame->knobModeSetting() : 0; }
 
-// In circular tracking the first pass moves the value to the angle under the pointer (a click
-// jumps); in linear tracking it reproduces the starting value.
+// In circular tracking the press moves the value to the angle under the pointer (a click jumps); in
+// linear tracking it reproduces the starting value.
 void Knob::onMouseDown(Canvas* canvas, Point where) {
   int32_t buttons = 0;
   if (!pressedWithLeft(canvas, buttons) || restoresHomeValue(canvas, buttons)) return;
-  bool linear = tracksLinearly(knobMode(), buttons);
-  LinearDrag linearDrag{};
-  CircularDrag circularDrag{};
-  if (linear) {
-    linearDrag = startLinearDrag(where, buttons);
+  linearDrag_ = tracksLinearly(knobMode(), buttons);
+  if (linearDrag_) {
+    linear_ = startLinearDrag(where, buttons);
   } else {
-    circularDrag = startCircularDrag(localPoint(where));
+    circular_ = startCircularDrag(localPoint(where));
   }
-  Point last{-1, -1};
-  EditGesture gesture(*this);
-  do {
-    buttons = canvas->mouseButtons();
-    if (where.x != last.x || where.y != last.y) {
-      last = where;
-      if (linear) {
-        value = linearDragValue(linearDrag, where, buttons);
-        clampValue();
-      } else {
-        value = circularDragValue(circularDrag, localPoint(where));
-      }
-      notifyIfMoved(canvas);
-    }
-    canvas->mousePosition(where);
-    pumpIdle();
-  } while (buttons & ButtonLeft);
+  beginDrag();
+  follow(canvas, where, buttons);
+}
+
+// A change of keys alone is a step too: it moves the linear start, so the next move does not jump.
+void Knob::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
+  if (isDragging()) follow(canvas, where, state);
+}
+
+void Knob::follow(Canvas* canvas, Point where, int32_t buttons) {
+  if (linearDrag_) {
+    value = linearDragValue(linear_, where, buttons);
+    clampValue();
+  } else {
+    value = circularDragValue(circular_, localPoint(where));
+  }
+  notifyIfMoved(canvas);
 }
 
 bool Knob::onWheelTurn(Canvas* canvas, Point, float distance) { return turnByWheel(canvas, distance); }

@@ -20,6 +20,7 @@ class Knob : public Control {
 
   void paint(Canvas* canvas) override;
   void onMouseDown(Canvas* canvas, Point where) override;
+  void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
 
   virtual void paintHandle(Canvas* canvas);
@@ -82,9 +83,16 @@ class Knob : public Control {
   Point localPoint(Point where) const { return {where.x - bounds.left, where.y - bounds.top}; }
 
  private:
+  // One step of a drag: the value for the pointer at `where` with these buttons and keys.
+  void follow(Canvas* canvas, Point where, int32_t buttons);
   void recomputeSweep();
   float linearPixels(int32_t buttons) const;
   int32_t knobMode();
+
+  // The drag under way; which one is set by the press.
+  bool linearDrag_ = false;
+  LinearDrag linear_{};
+  CircularDrag circular_{};
 };
 
 // A knob whose face is one frame of a vertical strip of equal frames, chosen by the value.

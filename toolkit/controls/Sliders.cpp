@@ -118,9 +118,10 @@ bool Slider::dragOrigin(Point where, int32_t& origin) const {
   return true;
 }
 
+// In floating point: pointer coordinates at the ends of their range would overflow an integer difference.
 float Slider::pointerValue(Point where, int32_t origin) const {
   if (travel == 0) return value;
-  float v = static_cast<float>(alongAxis(where) - origin) / static_cast<float>(travel);
+  float v = (static_cast<float>(alongAxis(where)) - static_cast<float>(origin)) / static_cast<float>(travel);
   return style & (SliderOriginRight | SliderOriginBottom) ? 1 - v : v;
 }
 
@@ -138,23 +139,22 @@ float Slider::dragValue(FineTracking& fine, int32_t buttons, Point where, int32_
   return shift ? fineAdjusted(pointer, fine.reference) : pointer;
 }
 
-// The value is recomputed in every pass from the pointer's absolute position.
+// The press only takes hold: the value follows the pointer from its first report with the button
+// still down, and a release reported before that changes nothing.
 void Slider::onMouseDown(Canvas* canvas, Point where) {
   int32_t buttons = 0;
   if (!pressedWithLeft(canvas, buttons) || restoresHomeValue(canvas, buttons)) return;
-  int32_t origin = 0;
-  if (!dragOrigin(where, origin)) return;
-  FineTracking fine{buttons, value};
-  EditGesture gesture(*this);
-  for (;;) {
-    buttons = canvas->mouseButtons();
-    if (!(buttons & ButtonLeft)) break;
-    value = dragValue(fine, buttons, where, origin);
-    clampValue();
-    notifyIfMoved(canvas);
-    canvas->mousePosition(where);
-    pumpIdle();
-  }
+  if (!dragOrigin(where, dragOrigin_)) return;
+  fine_ = {buttons, value};
+  beginDrag();
+}
+
+// Recomputed at every move from the pointer's absolute position.
+void Slider::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
+  if (!isDragging()) return;
+  value = dragValue(fine_, state, where, dragOrigin_);
+  clampValue();
+  notifyIfMoved(canvas);
 }
 
 bool Slider::onWheelTurn(Canvas* canvas, Point, float distance) { return turnByWheel(canvas, distance); }

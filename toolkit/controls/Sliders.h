@@ -29,6 +29,7 @@ class Slider : public Control {
 
   void paint(Canvas* canvas) override;
   void onMouseDown(Canvas* canvas, Point where) override;
+  void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
   bool detachedFrom(View* container) override;
   bool attachedTo(View* container) override;
@@ -92,6 +93,10 @@ class Slider : public Control {
   int32_t handleSizeAlongAxis() const { return horizontal() ? handleWidth : handleHeight; }
   int32_t handleOffsetAlongAxis() const { return horizontal() ? handleOffset.x : handleOffset.y; }
   int32_t alongAxis(Point p) const { return horizontal() ? p.x : p.y; }
+
+  // The drag under way, set by the press.
+  int32_t dragOrigin_ = 0;
+  FineTracking fine_{};
 };
 
 // A slider whose style always carries the vertical marker.

@@ -79,6 +79,20 @@ TEST_F(EditorWindow, DraggingTheFeedbackKnobSendsOneGestureWithItsAutomation) {
   EXPECT_EQ(effect.param(0), host.lastValueOf(0));
 }
 
+// Windows reports no movement for a click that holds still, yet the slider's handle jumps under the
+// pointer all the same, within one edit.
+TEST_F(EditorWindow, AClickOnTheOutputSliderPutsItsHandleThereAsOneGesture) {
+  effect.setParam(5, 0.0f);
+  idle();
+  win32::UserInput input;
+  input.click(onScreen({247, 60})).pause(100);
+  run(input);
+  ASSERT_GE(host.events.size(), 3u);
+  EXPECT_EQ(host.events.front(), "begin 5");
+  EXPECT_EQ(host.events.back(), "end 5");
+  EXPECT_GT(effect.param(5), 0.8f);
+}
+
 struct ButtonCase {
   const char* name;
   Point at;

@@ -43,6 +43,7 @@ TEST(Control, MarkingMovesTheDrawnValueOffTheValueSoClearingDirtyAloneIsNotEnoug
   EXPECT_EQ(control.getDrawnValue(), -1.0f);
   control.dirty = false;
   EXPECT_TRUE(control.needsRedraw());
+  control.setLowerBound(-1.0f);
   control.setControlValue(-1.0f);
   control.markForRedraw(true);
   EXPECT_EQ(control.getDrawnValue(), 0.0f);
@@ -57,7 +58,7 @@ TEST(Control, ClampingTestsTheUpperBoundFirst) {
     PlainControl control;
     control.setLowerBound(c.min);
     control.setUpperBound(c.max);
-    control.setControlValue(c.value);
+    control.value = c.value;
     control.clampValue();
     EXPECT_EQ(control.controlValue(), c.clamped) << c.value << " in [" << c.min << ", " << c.max << "]";
   }

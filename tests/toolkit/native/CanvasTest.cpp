@@ -71,6 +71,9 @@ TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
   struct NoEvents : platform::WindowEvents {
     void paintRequested(platform::NativeContext, const Rect&) override {}
     void buttonPressed(Point) override {}
+    void pointerMoved(Point, int32_t) override {}
+    void buttonReleased(Point, int32_t) override {}
+    void pointerCaptureLost() override {}
     void windowDestroyed() override {}
     bool measureMenuItem(intptr_t, Point&) override { return false; }
     bool drawMenuItem(intptr_t, int32_t, int32_t, platform::NativeContext, const Rect&) override { return false; }

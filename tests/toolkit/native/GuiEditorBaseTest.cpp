@@ -119,6 +119,31 @@ TEST_F(EditorFixture, TheBoundaryIsFiftyMillisecondsBeforeTheDeadlineAfterTheSle
   EXPECT_EQ(editor->idleTicks, 2);
 }
 
+// The 32-bit tick count wraps after about 49.7 days; the pump keeps its rhythm across the wrap and
+// never waits for the count to catch up with a deadline set before it.
+TEST_F(EditorFixture, ThePumpKeepsItsRhythmWhenTheTickCountWraps) {
+  struct Case {
+    uint32_t ranAt;
+    uint32_t calledAt;
+    bool works;
+  };
+  const Case cases[] = {
+      {0xFFFFFFF0u, 0x00000010u, false},  // after the wrap, 68 ms before the deadline at 0x54
+      {0xFFFFFFF0u, 0x00000030u, true},   // within 50 ms of it once the early call has slept
+      {0xFFFFFF00u, 0x00000005u, true},   // long past a deadline set before the wrap
+      {0xFFFFFFC0u, 0xFFFFFFD0u, false},  // before the wrap, early, with the deadline beyond it
+  };
+  for (const Case& c : cases) {
+    display.setTicks(c.ranAt);
+    editor->nextIdleTicks = c.ranAt;
+    editor->pumpIdle();
+    int32_t before = editor->idleTicks;
+    display.setTicks(c.calledAt);
+    editor->pumpIdle();
+    EXPECT_EQ(editor->idleTicks - before, c.works ? 1 : 0) << std::hex << c.ranAt << " then " << c.calledAt;
+  }
+}
+
 TEST_F(EditorFixture, AnIdleFromInsideTheHostsIdleDoesNothingAndTheRefreshWaits) {
   editor->requestRefresh();
   recorder.onIdle = [this] {

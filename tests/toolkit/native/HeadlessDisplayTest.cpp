@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "RecordingView.h"
 #include "TestBitmaps.h"
-#include "editor/GuiEditorBase.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
@@ -81,35 +83,113 @@ TEST(HeadlessFrameWindow, APressReachesTheViewOnceInWindowCoordinates) {
   EXPECT_EQ(log, Log{"A:press 39,29"});
 }
 
-// A view that follows the pointer the way controls do: polling until the buttons are up and
-// pumping idle between polls.
+// A view that follows a drag the way controls do: it takes the pointer during the press (or not),
+// then hears what the pointer does, in window coordinates.
 class DraggingView : public View {
  public:
-  explicit DraggingView(Rect bounds) : View(bounds) {}
-  void onMouseDown(Canvas* canvas, Point) override {
-    while (canvas->mouseButtons() & ButtonLeft) {
-      Point where{};
-      canvas->mousePosition(where);
-      path.push_back(where.x);
-      ownerFrame->pumpIdle();
-    }
+  DraggingView(Rect bounds, bool holds) : View(bounds), holds(holds) {}
+  void onMouseDown(Canvas*, Point where) override {
+    heard.push_back("press " + at(where));
+    if (holds) ownerFrame->capturePointer(this);
   }
-  std::vector<int32_t> path;
+  void onMouseMoved(Canvas*, Point where, int32_t state) override {
+    heard.push_back("move " + at(where) + ((state & KeyShift) ? " shift" : ""));
+  }
+  void onMouseUp(Canvas*, Point where, int32_t) override { heard.push_back("up " + at(where)); }
+  void onMouseCaptureLost() override { heard.push_back("lost"); }
+
+  bool holds;
+  Log heard;
+
+ private:
+  static std::string at(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 };
 
-TEST(HeadlessFrameWindow, AScriptedDragEndsWhenTheScriptReleasesTheButton) {
-  headless::Display display(100, 80, {500, 400});
-  GuiEditorBase editor(nullptr);
-  editor.parentWindow = display.window();
-  Frame frame({0, 0, 40, 30}, display.window(), &editor);
-  auto* view = new DraggingView({0, 0, 40, 30});
-  frame.appendView(view);
-  display.scriptPointer({{{505, 405}, ButtonLeft}, {{507, 405}, ButtonLeft}, {{509, 406}, ButtonLeft}, {{509, 406}, 0}});
-  uint32_t slept = display.totalSleptMillis();
+// A frame covered by one dragging view, on a display that counts the host's idle calls.
+struct DragScene {
+  DragScene() : frame(new Frame({0, 0, 40, 30}, display.window(), nullptr)) {
+    frame->appendView(view);
+    display.setHostIdle([this] { idles++; });
+  }
+  ~DragScene() { delete frame; }
+
+  // Display origin (500, 400): the frame's window pixel (x, y) is screen pixel (500 + x, 400 + y).
+  headless::Display display{100, 80, {500, 400}};
+  Frame* frame;
+  DraggingView* view = new DraggingView({0, 0, 40, 30}, true);
+  int32_t idles = 0;
+};
+
+class HeadlessDrag : public testing::Test, protected DragScene {};
+
+TEST_F(HeadlessDrag, TheScriptReachesTheHolderStepByStepEvenOutsideTheWindowWithTheHostsIdleBetween) {
+  display.scriptPointer({{{505, 405}, ButtonLeft},
+                         {{507, 405}, ButtonLeft},
+                         {{450, 390}, ButtonLeft | KeyShift},
+                         {{509, 406}, 0},
+                         {{520, 420}, 0}});
   display.press({5, 5});
-  EXPECT_EQ(view->path, (std::vector<int32_t>{5, 7, 9}));
-  EXPECT_FALSE(frame.firstPaintPending) << "the pump delivered the window's first paint";
-  EXPECT_GT(display.totalSleptMillis(), slept) << "early pumps slept";
+  EXPECT_EQ(view->heard, (Log{"press 5,5", "move 7,5", "move -50,-10 shift", "up 9,6"}))
+      << "after the release the pointer is nobody's";
+  EXPECT_EQ(idles, 5) << "after the press and after each step";
+  EXPECT_EQ(display.pointerHolder(), nullptr);
+  EXPECT_EQ(frame->pointerHolder(), nullptr);
+}
+
+TEST_F(HeadlessDrag, AViewThatTakesNoHoldHearsOnlyThePress) {
+  view->holds = false;
+  display.scriptPointer({{{505, 405}, ButtonLeft}, {{507, 405}, ButtonLeft}, {{507, 405}, 0}});
+  display.press({5, 5});
+  EXPECT_EQ(view->heard, Log{"press 5,5"});
+}
+
+TEST_F(HeadlessDrag, ABareClickIsAPressAndAReleaseWhereThePointerIs) {
+  display.placePointer({510, 410}, ButtonLeft);
+  display.press({10, 10});
+  EXPECT_EQ(display.pointerHolder(), frame->window);
+  display.placePointer({510, 410}, 0);
+  EXPECT_EQ(view->heard, (Log{"press 10,10", "up 10,10"}));
+}
+
+TEST_F(HeadlessDrag, APressDuringAHoldReachesNobody) {
+  display.placePointer({505, 405}, ButtonLeft);
+  display.press({5, 5});
+  display.placePointer({506, 405}, ButtonLeft | ButtonRight);
+  display.press({6, 5});
+  display.placePointer({506, 405}, ButtonLeft);
+  EXPECT_EQ(view->heard, (Log{"press 5,5", "move 6,5", "move 6,5"})) << "another button going up is a move";
+}
+
+// However a hold ends without a release, the holder hears it once and the pointer is free again.
+TEST_F(HeadlessDrag, AHoldEndsOnceWhenTheViewOrTheFrameOrTheWindowGoes) {
+  struct Case {
+    const char* name;
+    std::function<void(DragScene&)> end;
+  };
+  const Case cases[] = {
+      {"view detached", [](DragScene& t) { t.frame->detachView(t.view, false); }},
+      {"all views detached", [](DragScene& t) { t.frame->detachAllViews(false); }},
+      {"frame destroyed", [](DragScene& t) {
+         t.view->retain();
+         delete t.frame;
+         t.frame = nullptr;
+       }},
+      {"host destroyed the window", [](DragScene& t) { t.display.destroyWindows(); }},
+      {"another window took the pointer", [](DragScene& t) {
+         Frame other({0, 0, 10, 10}, t.display.window(), nullptr);
+         platform::capturePointer(other.window);
+       }},
+  };
+  for (const Case& c : cases) {
+    DragScene t;
+    t.display.placePointer({505, 405}, ButtonLeft);
+    t.display.press({5, 5});
+    c.end(t);
+    t.display.placePointer({507, 405}, 0);
+    EXPECT_EQ(t.view->heard, (Log{"press 5,5", "lost"})) << c.name;
+    EXPECT_EQ(t.display.pointerHolder(), nullptr) << c.name;
+    if (t.frame == nullptr || !t.frame->holdsView(t.view)) t.view->release();
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class TextFieldFixture : public testing::Test {
   }
   ~TextFieldFixture() override { delete frame; }
 
-  // A left click at a display point, held for one poll.
+  // A left click at a display point: a press and its release.
   void clickAt(Point where) {
     display.placePointer(where, ButtonLeft);
     display.press(where);

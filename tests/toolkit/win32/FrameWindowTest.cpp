@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/InputFlags.h"
 #include "platform/win32/HostWindow.h"
 #include "platform/ModuleInstance.h"
 #include "toolkit/Frame.h"
@@ -71,6 +72,47 @@ TEST(FrameWindow, PaintAndEachButtonPressReachTheFrameOnce) {
   ASSERT_EQ(frame.presses.size(), 3u);
   EXPECT_EQ(frame.presses[1].x, 6);
   EXPECT_EQ(frame.presses[2].y, 20);
+}
+
+// A view that takes the pointer during its press and logs what reaches it afterwards.
+class HoldingView : public View {
+ public:
+  explicit HoldingView(Rect bounds) : View(bounds) {}
+  void onMouseDown(Canvas*, Point where) override {
+    heard.push_back("press " + at(where));
+    ownerFrame->capturePointer(this);
+  }
+  void onMouseMoved(Canvas*, Point where, int32_t state) override {
+    heard.push_back("move " + at(where) + ((state & KeyShift) ? " shift" : ""));
+  }
+  void onMouseUp(Canvas*, Point where, int32_t) override { heard.push_back("up " + at(where)); }
+  void onMouseCaptureLost() override { heard.push_back("lost"); }
+  std::vector<std::string> heard;
+
+ private:
+  static std::string at(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+};
+
+TEST(FrameWindow, TheViewHoldingThePointerHearsItsMovesAnywhereThenItsReleaseOrItsLoss) {
+  using Log = std::vector<std::string>;
+  win32::HostWindow host(400, 300);
+  Frame frame({0, 0, 100, 80}, host.window(), nullptr);
+  auto* view = new HoldingView({0, 0, 100, 80});
+  frame.appendView(view);
+  win32::sendMouseMove(frame.window, 0x00100010);
+  win32::sendButtonDown(frame.window, win32::Button::Left, 0x00140005);
+  win32::sendMouseMove(frame.window, 0xFFF6FFEC, ButtonLeft | KeyShift);
+  win32::sendButtonUp(frame.window, win32::Button::Left, 0x00150006);
+  win32::sendMouseMove(frame.window, 0x00100010);
+  EXPECT_EQ(view->heard, (Log{"press 5,20", "move -20,-10 shift", "up 6,21"})) << "left and above the window: negative";
+
+  view->heard.clear();
+  win32::sendButtonDown(frame.window, win32::Button::Left, 0x00140005);
+  platform::capturePointer(host.window());
+  win32::sendMouseMove(frame.window, 0x00100010, ButtonLeft);
+  win32::sendButtonUp(frame.window, win32::Button::Left, 0x00140005);
+  EXPECT_EQ(view->heard, (Log{"press 5,20", "lost"})) << "another window took the pointer";
+  platform::releasePointer(host.window());
 }
 
 TEST(FrameWindow, APositionWordOf0xFFFFArrivesAs65535) {

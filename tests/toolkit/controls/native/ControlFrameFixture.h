@@ -10,13 +10,15 @@
 #include "toolkit/controls/Control.h"
 
 // A frame on an in-memory display, owned by a stand-in for the editor that keeps the frame painted
-// while a control follows the mouse and logs the host's edit gestures, and a listener that logs the
-// values it is told about, all in one log.
+// (on the host's idle between pointer events, and when a control pumps) and logs the host's edit
+// gestures, and a listener that logs the values it is told about, all in one log.
 class ControlFrameFixture : public testing::Test, public FrameOwner, public ValueListener {
  protected:
   using Log = std::vector<std::string>;
 
-  ControlFrameFixture() : frame(new Frame({0, 0, 400, 300}, display.window(), this)) {}
+  ControlFrameFixture() : frame(new Frame({0, 0, 400, 300}, display.window(), this)) {
+    display.setHostIdle([this] { pumpIdle(); });
+  }
   ~ControlFrameFixture() override { delete frame; }
 
   // Appends the control and paints the frame, so that what is on screen is the control's value.
@@ -28,7 +30,7 @@ class ControlFrameFixture : public testing::Test, public FrameOwner, public Valu
     return control;
   }
 
-  // A press at `where` with the buttons of the first step, then one step per poll of the buttons.
+  // A press at `where` with the buttons of the first step, then one pointer event per step.
   Log press(Point where, std::vector<headless::PointerStep> steps) {
     log.clear();
     display.scriptPointer(std::move(steps));
@@ -42,6 +44,16 @@ class ControlFrameFixture : public testing::Test, public FrameOwner, public Valu
     bool result = frame->onWheelTurn(nullptr, {0, 0}, distance);
     if (used) *used = result;
     return log;
+  }
+
+  // Whether every value the listener heard is a number within 0 to 1.
+  static bool heardOnlyValidValues(const Log& heard) {
+    for (const std::string& entry : heard) {
+      if (entry.rfind("begin", 0) == 0 || entry.rfind("end", 0) == 0) continue;
+      float v = std::stof(entry);
+      if (!(v >= 0.0f && v <= 1.0f)) return false;
+    }
+    return true;
   }
 
   void pumpIdle() override {

@@ -1,5 +1,8 @@
-// A knob's drag loop on the in-memory display's scripted pointer: what the listener hears, the edit
+// A knob's drag on the in-memory display's scripted pointer: what the listener hears, the edit
 // gesture around it, the knob modes, Shift, the gap, the home-value click and the wheel.
+#include <climits>
+#include <cmath>
+
 #include "ControlFrameFixture.h"
 #include "platform/InputFlags.h"
 #include "toolkit/controls/Knobs.h"
@@ -26,7 +29,7 @@ TEST_F(KnobDrag, ACircularClickJumpsToThePointersAngleAndTheDragFollowsIt) {
   Log heard = press({116, 100}, {{{116, 100}, L}, {{132, 116}, L}, {{132, 116}, L}, {{132, 116}, 0}});
   EXPECT_EQ(heard, (Log{"begin 3", "0.500", "0.833", "end 3"}));
   EXPECT_FLOAT_EQ(knob->controlValue(), 5.0f / 6);
-  EXPECT_GE(pumps, 3) << "the frame was kept painted between polls";
+  EXPECT_GE(pumps, 3) << "the frame was kept painted between pointer events";
   EXPECT_FALSE(knob->needsRedraw());
 }
 
@@ -109,6 +112,44 @@ TEST_F(KnobDrag, TheWheelStepsTheValueATenthAsFarWithShiftAndStopsAtTheEnds) {
   knob->enableMouse(false);
   turnWheel({116, 116}, 0, 1.0f, &used);
   EXPECT_FALSE(used);
+}
+
+// A host's raw value is made valid where it enters the knob, so no drag that starts from it, linear
+// or circular, with or without Shift, can send anything outside the range back.
+TEST_F(KnobDrag, RawValuesEnterWithinTheRangeAndNoDragFromThemLeavesIt) {
+  struct Case {
+    float raw;
+    float entered;
+  };
+  for (Case c : {Case{5.0f, 1.0f}, Case{-1e10f, 0.0f}, Case{NAN, 0.0f}, Case{INFINITY, 1.0f}, Case{-INFINITY, 0.0f}}) {
+    for (int32_t knobMode : {0, 2}) {
+      for (int32_t keys : {0, int32_t{KeyShift}}) {
+        mode = knobMode;
+        setValue(c.raw);
+        EXPECT_EQ(knob->controlValue(), c.entered) << c.raw;
+        Log heard = press({116, 116}, {{{116, 116}, L | keys}, {{126, 100}, L | keys}, {{96, 136}, L}, {{96, 136}, 0}});
+        EXPECT_TRUE(heardOnlyValidValues(heard)) << c.raw << " mode " << knobMode << " keys " << keys;
+      }
+    }
+  }
+}
+
+TEST_F(KnobDrag, AWheelDistanceThatIsNotANumberTurnsNothing) {
+  setValue(0.5f);
+  bool used = true;
+  EXPECT_EQ(turnWheel({116, 116}, 0, NAN, &used), Log{});
+  EXPECT_FALSE(used);
+  EXPECT_EQ(knob->controlValue(), 0.5f);
+}
+
+// The linear travel is taken without integer overflow (UBSan watches in the sanitizer build).
+TEST_F(KnobDrag, PointerCoordinatesAtTheEndsOfTheIntegerRangeDriveALinearDragToItsEnds) {
+  mode = 2;
+  setValue(0.5f);
+  Log heard = press({116, 116}, {{{116, 116}, L}, {{INT_MAX, INT_MIN}, L}, {{INT_MIN, INT_MAX}, L}, {{INT_MIN, INT_MAX}, 0}});
+  EXPECT_EQ(heard, (Log{"begin 3", "1.000", "0.000", "end 3"}));
+  Knob::LinearDrag drag = knob->startLinearDrag({INT_MIN, INT_MAX}, L);
+  EXPECT_TRUE(std::isfinite(knob->linearDragValue(drag, {INT_MAX, INT_MIN}, L | KeyShift)));
 }
 
 TEST(KnobWithoutListener, IsDraggedAndResetWithNobodyToTell) {

@@ -1,4 +1,6 @@
 // Sliders, toggle buttons and the splash overlay pressed on the in-memory display's scripted pointer.
+#include <cmath>
+
 #include "editor/PanelLayout.h"
 #include "ControlFrameFixture.h"
 #include "TestBitmaps.h"
@@ -68,6 +70,26 @@ TEST_F(SliderDrag, WithoutFreeClicksAPressOffTheHandleStartsNothing) {
   EXPECT_EQ(press({247, 110}, {{{247, 110}, L}, {{247, 100}, L}, {{247, 100}, L}, {{247, 100}, 0}}),
             (Log{"begin 5", "0.583", "end 5"}))
       << "grabbed 5 pixels into the handle, it keeps that grip";
+}
+
+// A host's raw value is made valid where it enters the slider, so neither a drag nor a Shift-drag
+// that starts from it can send anything outside the range back.
+TEST_F(SliderDrag, RawValuesEnterWithinTheRangeAndNoDragFromThemLeavesIt) {
+  struct Case {
+    float raw;
+    float entered;
+  };
+  for (Case c : {Case{5.0f, 1.0f}, Case{-1e10f, 0.0f}, Case{NAN, 0.0f}, Case{INFINITY, 1.0f}, Case{-INFINITY, 0.0f}}) {
+    for (int32_t keys : {0, int32_t{KeyShift}}) {
+      setValue(c.raw);
+      EXPECT_EQ(slider->controlValue(), c.entered) << c.raw;
+      Log heard = press({247, 117}, {{{247, 117}, L | keys}, {{247, 57}, L | keys}, {{247, 200}, L | keys}, {{247, 200}, 0}});
+      EXPECT_TRUE(heardOnlyValidValues(heard)) << c.raw << " keys " << keys;
+    }
+  }
+  bool used = true;
+  turnWheel({247, 100}, 0, NAN, &used);
+  EXPECT_FALSE(used);
 }
 
 TEST_F(SliderDrag, TheWheelStepsTheValue) {
