@@ -28,7 +28,6 @@ constexpr int32_t noteMenuStyle = DisplayHidden | MenuCheckCurrent | MenuAtTop;
 // The note menu starts a new group before the triplets and before the dotted notes.
 constexpr int32_t firstTriplet = 6;
 constexpr int32_t firstDotted = 12;
-constexpr const char* menuSeparator = "-";
 // Where the about picture puts its version caption.
 constexpr Point aboutCaptionOrigin{0, 160};
 // A slider's handle travels from the top of its rectangle (value 1) down to its bottom less the
@@ -210,7 +209,7 @@ void PluginEditor::makeNoteMenu(const panel::Item& item) {
   if (noteMenu == nullptr) return;
   noteMenu->setDisplayStyle(noteMenuStyle);
   for (int32_t i = 0; i < noteCount; i++) {
-    if (i == firstTriplet || i == firstDotted) noteMenu->appendItem(menuSeparator, -1);
+    if (i == firstTriplet || i == firstDotted) noteMenu->appendSeparator();
     noteMenu->appendItem(noteTable[i].name, -1);
   }
 }

@@ -12,11 +12,7 @@ namespace {
 
 constexpr int32_t anyMenuButton = ButtonLeft | ButtonRight | 64;
 
-bool isSeparator(const DisplayText& entry) { return std::strcmp(entry.c_str(), "-") == 0; }
-bool hasPrefix(const DisplayText& entry, char kind) {
-  const char* text = entry.c_str();
-  return text[0] == '-' && text[1] == kind;
-}
+bool isSeparator(const MenuEntry& entry) { return entry.kind == MenuEntryKind::Separator; }
 
 }  // namespace
 
@@ -38,7 +34,7 @@ void PopupMenu::paint(Canvas* canvas) {
     markForRedraw(false);
     return;
   }
-  paintValueText(canvas, entries[static_cast<size_t>(current)].c_str(), nullptr);
+  paintValueText(canvas, entries[static_cast<size_t>(current)].text.c_str(), nullptr);
 }
 
 void PopupMenu::onMouseDown(Canvas* canvas, Point) {
@@ -46,7 +42,7 @@ void PopupMenu::onMouseDown(Canvas* canvas, Point) {
   int32_t buttons = canvas->mouseButtons();
   lastButtons = buttons;
   if ((buttons & anyMenuButton) == 0) return;
-  if (openBitmap && current >= 0) paintValueText(canvas, entries[static_cast<size_t>(current)].c_str(), openBitmap);
+  if (openBitmap && current >= 0) paintValueText(canvas, entries[static_cast<size_t>(current)].text.c_str(), openBitmap);
   ownerFrame->moveFocusTo(this);
   focusGained(canvas);
 }
@@ -111,9 +107,13 @@ void PopupMenu::setControlValue(float v) {
 }
 
 bool PopupMenu::appendItem(const char* text, int32_t index) {
-  if (itemCount() >= maxEntries) return false;
+  return appendEntry(MenuEntryKind::Choice, text, index);
+}
+
+bool PopupMenu::appendEntry(MenuEntryKind kind, const char* text, int32_t index) {
+  if (itemCount() >= maxEntries || kind == MenuEntryKind::Submenu) return false;
   int32_t at = index < 0 ? itemCount() : std::min(index, itemCount());
-  entries.insert(entries.begin() + at, DisplayText(text));
+  entries.insert(entries.begin() + at, MenuEntry{kind, DisplayText(text)});
   // The check flags stay at their indices; the new last entry gets a clear one.
   checks.push_back(0);
   if (index >= 0 && current >= index) current++;
@@ -123,9 +123,7 @@ bool PopupMenu::appendItem(const char* text, int32_t index) {
 
 bool PopupMenu::appendSubmenu(PopupMenu* submenu, const char* title) {
   if (itemCount() >= maxEntries || submenu == nullptr || title == nullptr) return false;
-  DisplayText entry;
-  entry.format("-M%s", title);
-  entries.push_back(entry);
+  entries.push_back(MenuEntry{MenuEntryKind::Submenu, DisplayText(title)});
   checks.push_back(0);
   submenus.push_back(submenu);
   submenu->retain();
@@ -133,8 +131,8 @@ bool PopupMenu::appendSubmenu(PopupMenu* submenu, const char* title) {
 }
 
 bool PopupMenu::countsAsSelectable(int32_t index) const {
-  const DisplayText& entry = entries[static_cast<size_t>(index)];
-  return !isSeparator(entry) && !hasPrefix(entry, 'T');
+  MenuEntryKind kind = entries[static_cast<size_t>(index)].kind;
+  return kind != MenuEntryKind::Separator && kind != MenuEntryKind::Title;
 }
 
 int32_t PopupMenu::selectedItem(char* textOut, bool rawIndex) {
@@ -166,13 +164,14 @@ bool PopupMenu::selectItem(int32_t index, bool rawIndex) {
 
 bool PopupMenu::itemText(int32_t index, char* out) {
   if (!validIndex(index)) return false;
-  if (out) std::memcpy(out, entries[static_cast<size_t>(index)].c_str(), entries[static_cast<size_t>(index)].length() + 1);
+  const DisplayText& text = entries[static_cast<size_t>(index)].text;
+  if (out) std::memcpy(out, text.c_str(), text.length() + 1);
   return true;
 }
 
 bool PopupMenu::setItemText(int32_t index, const char* text) {
   if (!validIndex(index)) return false;
-  if (text) entries[static_cast<size_t>(index)].assign(text);
+  if (text) entries[static_cast<size_t>(index)].text.assign(text);
   return true;
 }
 
@@ -199,7 +198,7 @@ int32_t PopupMenu::itemCount() { return static_cast<int32_t>(entries.size()); }
 int32_t PopupMenu::indexOf(const char* text) {
   if (text == nullptr) return -1;
   for (int32_t k = 0; k < itemCount(); k++) {
-    if (std::strcmp(entries[static_cast<size_t>(k)].c_str(), text) == 0) return k;
+    if (std::strcmp(entries[static_cast<size_t>(k)].text.c_str(), text) == 0) return k;
   }
   return -1;
 }
@@ -242,31 +241,29 @@ platform::NativeMenu PopupMenu::buildNativeMenu(int32_t& nextNumber) {
 // submenu left to show).
 bool PopupMenu::appendItemTo(platform::NativeMenu menu, int32_t k, int32_t number, int32_t appended,
                              int32_t& nextNumber, size_t& nextSub) {
-  const DisplayText& entry = entries[static_cast<size_t>(k)];
+  const MenuEntry& entry = entries[static_cast<size_t>(k)];
+  const char* shown = entry.text.c_str();
   uint32_t ownerDraw = painter ? platform::MenuItemOwnerDraw : 0u;
   if (isSeparator(entry)) {
-    platform::appendMenuItem(menu, platform::MenuItemSeparator | ownerDraw, 0, entry.c_str(), nullptr);
+    platform::appendMenuItem(menu, platform::MenuItemSeparator | ownerDraw, 0, shown, nullptr);
     return true;
   }
   uint32_t flags = ownerDraw;
   if (itemCount() < longestColumnedMenu && rowsPerColumn > 0 && appended > 0 && appended % rowsPerColumn == 0) {
     flags |= platform::MenuItemColumnBreak;
   }
-  const char* shown = entry.c_str();
-  if (hasPrefix(entry, 'M')) {
+  if (entry.kind == MenuEntryKind::Submenu) {
     platform::NativeMenu submenu =
         nextSub < submenus.size() ? submenus[nextSub]->buildNativeMenu(nextNumber) : nullptr;
     if (submenu == nullptr) return false;
     nextSub++;
-    platform::appendMenuItem(menu, flags | platform::MenuItemPopup, number, shown + 2, submenu);
+    platform::appendMenuItem(menu, flags | platform::MenuItemPopup, number, shown, submenu);
     return true;
   }
-  if (hasPrefix(entry, 'G')) {
+  if (entry.kind == MenuEntryKind::Greyed) {
     flags |= platform::MenuItemGrayed;
-    shown += 2;
-  } else if (hasPrefix(entry, 'T')) {
+  } else if (entry.kind == MenuEntryKind::Title) {
     flags |= platform::MenuItemDisabled;
-    shown += 2;
   } else if ((style & MenuMultiCheck) ? checks[static_cast<size_t>(k)] != 0
                                       : (style & MenuCheckCurrent) != 0 && k == current) {
     flags |= platform::MenuItemChecked;

@@ -15,9 +15,17 @@ enum MenuStyle : int32_t {
   MenuCheckCurrent = 1024,
 };
 
-// A value display holding a list of text entries, one of them current; a click opens the platform's
+// What an entry of a popup menu is: a choice, a line between groups, the title of a submenu, a
+// choice shown but not available, or a heading that cannot be chosen.
+enum class MenuEntryKind { Choice, Separator, Submenu, Greyed, Title };
+
+struct MenuEntry {
+  MenuEntryKind kind;
+  DisplayText text;
+};
+
+// A value display holding a list of entries, one of them current; a click opens the platform's
 // popup menu of all entries at the control, and the chosen entry becomes current and the value.
-// An entry's kind is in its text: "-" a separator, "-M" a submenu, "-G" greyed, "-T" a title.
 class PopupMenu : public ValueDisplay {
  public:
   PopupMenu(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* background, Bitmap* openBitmap,
@@ -31,8 +39,11 @@ class PopupMenu : public ValueDisplay {
   void focusGained(Canvas* canvas) override;
   void setControlValue(float v) override;
 
-  // Index -1 appends; texts longer than 255 characters are cut.
+  // A choice; index -1 appends; texts longer than 255 characters are cut.
   virtual bool appendItem(const char* text, int32_t index);
+  // An entry of any kind but a submenu, which needs its menu (appendSubmenu).
+  bool appendEntry(MenuEntryKind kind, const char* text, int32_t index);
+  bool appendSeparator(int32_t index = -1) { return appendEntry(MenuEntryKind::Separator, "", index); }
   virtual bool appendSubmenu(PopupMenu* submenu, const char* title);
   // rawIndex false counts only the entries that are neither separators nor titles.
   virtual int32_t selectedItem(char* textOut, bool rawIndex);
@@ -61,7 +72,7 @@ class PopupMenu : public ValueDisplay {
   static constexpr int32_t longestColumnedMenu = 160;
 
   platform::NativeMenu nativeMenu = nullptr;
-  std::vector<DisplayText> entries;
+  std::vector<MenuEntry> entries;
   std::vector<PopupMenu*> submenus;
   std::vector<uint8_t> checks;
   int32_t current = -1;

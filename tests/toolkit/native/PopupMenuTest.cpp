@@ -28,7 +28,7 @@ class ChoiceListener : public ValueListener {
 // The editor's list: six names, a separator, six names, a separator, six names.
 void appendNotes(PopupMenu& menu) {
   for (int32_t i = 0; i < 18; i++) {
-    if (i == 6 || i == 12) menu.appendItem("-", -1);
+    if (i == 6 || i == 12) menu.appendSeparator();
     menu.appendItem(noteNames[i], -1);
   }
 }
@@ -122,6 +122,26 @@ TEST_F(MenuFixture, ASubmenusChoiceReachesTheSubmenuAndTheRootsListener) {
   EXPECT_EQ(listener.choices[0].menu, sub);
   EXPECT_EQ(sub->current, 1);
   EXPECT_EQ(menu->current, 0) << "the root's own entry stays";
+}
+
+// An entry's kind decides how it shows; its text is shown as given, whatever characters it begins with.
+TEST_F(MenuFixture, EntryKindsShowAsTheirNativeItems) {
+  menu->removeAllItems();
+  menu->appendEntry(MenuEntryKind::Title, "Notes", -1);
+  menu->appendItem("-T looks like a marker", -1);
+  menu->appendEntry(MenuEntryKind::Greyed, "Unavailable", -1);
+  menu->appendSeparator();
+  EXPECT_FALSE(menu->appendEntry(MenuEntryKind::Submenu, "No menu", -1)) << "a submenu needs its menu";
+  clickMenu();
+  const std::vector<headless::ShownMenuItem>& items = display.shownMenus()[0].items;
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].flags & platform::MenuItemDisabled, platform::MenuItemDisabled);
+  EXPECT_EQ(items[0].text, "Notes");
+  EXPECT_EQ(items[1].text, "-T looks like a marker");
+  EXPECT_EQ(items[1].flags & platform::MenuItemDisabled, 0u);
+  EXPECT_EQ(items[2].flags & platform::MenuItemGrayed, platform::MenuItemGrayed);
+  EXPECT_EQ(items[3].flags & platform::MenuItemSeparator, platform::MenuItemSeparator);
+  EXPECT_EQ(menu->selectedItem(nullptr, false), 0) << "the title is not counted";
 }
 
 TEST_F(MenuFixture, AnEmptyMenuOpensEmptyAndNothingCanBeChosen) {

@@ -136,7 +136,13 @@ void lookAtMenu(void* data) { static_cast<MenuSeen*>(data)->items = win32::openM
 
 TEST_F(NativeEditing, ThePopupMenuShowsTheEntriesAndAChosenOneBecomesTheValue) {
   auto* menu = new PopupMenu({100, 100, 160, 112}, &listener, 2001, nullptr, nullptr, 0x1600);
-  for (const char* name : {"1/1", "1/2", "-", "1/4", "1/8"}) menu->appendItem(name, -1);
+  for (const char* name : {"1/1", "1/2", "", "1/4", "1/8"}) {
+    if (*name == '\0') {
+      menu->appendSeparator();
+    } else {
+      menu->appendItem(name, -1);
+    }
+  }
   menu->selectItem(1, true);
   frame->appendView(menu);
   int32_t before = platform::liveNativeObjects();
