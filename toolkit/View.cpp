@@ -2,7 +2,7 @@
 
 #include "toolkit/Frame.h"
 
-View::View(Rect bounds) : bounds(bounds), mouseArea(bounds) {}
+View::View(Rect bounds) : bounds(bounds) {}
 View::~View() = default;
 
 void View::paint(Canvas*) {}
@@ -25,13 +25,6 @@ bool View::needsRedraw() { return dirty; }
 void View::markForRedraw(bool redraw) { dirty = redraw; }
 void View::enableMouse(bool enabled) { mouseEnabled = enabled; }
 bool View::isMouseEnabled() { return mouseEnabled; }
-void View::setMouseArea(Rect area) { mouseArea = area; }
-
-Rect View::getMouseArea(Rect& out) {
-  out = mouseArea;
-  return out;
-}
-
 bool View::containsPoint(Point p) { return bounds.contains(p); }
 void View::setTransparent(bool on) { transparent = on; }
 bool View::isTransparent() { return transparent; }

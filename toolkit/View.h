@@ -32,8 +32,6 @@ class View {
   virtual void markForRedraw(bool redraw);
   virtual void enableMouse(bool enabled);
   virtual bool isMouseEnabled();
-  virtual void setMouseArea(Rect area);
-  virtual Rect getMouseArea(Rect& out);
   virtual bool containsPoint(Point p);
   virtual void setTransparent(bool on);
   virtual bool isTransparent();
@@ -57,7 +55,6 @@ class View {
 
   int32_t refCount = 1;
   Rect bounds;
-  Rect mouseArea;
   Frame* ownerFrame = nullptr;
   View* container = nullptr;
   bool dirty = false;

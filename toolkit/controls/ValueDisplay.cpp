@@ -55,7 +55,6 @@ void ValueDisplay::setConverterWithData(ValueConverterWithData routine, void* da
 }
 
 void ValueDisplay::setConverter(ValueConverter routine) { converter = routine; }
-void ValueDisplay::setAuxConverter(AuxConverter routine) { auxConverter = routine; }
 
 void ValueDisplay::setDisplayStyle(int32_t s) {
   if (s == style) return;

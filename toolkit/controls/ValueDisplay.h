@@ -19,7 +19,6 @@ enum DisplayStyle : int32_t {
 using ValueConverter = void (*)(float value, DisplayText& text);
 using ValueConverterWithData = void (*)(float value, DisplayText& text, void* data);
 // Stored for the owner; the display itself never calls it.
-using AuxConverter = void (*)();
 
 // A read-only control showing its value as one line of text: "%2.2f", or what the owner's
 // conversion routine writes. It draws a bitmap or a framed box, optional bevelled edges, an optional
@@ -41,7 +40,6 @@ class ValueDisplay : public Control {
   // Takes precedence over the plain converter.
   virtual void setConverterWithData(ValueConverterWithData routine, void* data);
   virtual void setConverter(ValueConverter routine);
-  virtual void setAuxConverter(AuxConverter routine);
   virtual void setDisplayStyle(int32_t s);
   virtual void setFontStyle(int32_t s);
   virtual void setTextTransparent(bool on);
@@ -54,7 +52,6 @@ class ValueDisplay : public Control {
 
   ValueConverter converter = nullptr;
   ValueConverterWithData converterWithData = nullptr;
-  AuxConverter auxConverter = nullptr;
   void* converterData = nullptr;
   int32_t alignment;
   int32_t style;

@@ -130,7 +130,6 @@ TEST(ValueDisplay, SettersOfWhatIsNotSeenUntilPaintedDoNotMark) {
   display.setBackgroundOffset({3, 4});
   display.setTextTransparent(false);
   display.setConverter(writeHertz);
-  display.setAuxConverter(nullptr);
   EXPECT_FALSE(display.needsRedraw());
 }
 

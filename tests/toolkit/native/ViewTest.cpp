@@ -46,13 +46,11 @@ TEST(View, RefreshAsksTheOverriddenRedrawQuery) {
   EXPECT_EQ(view.paints, 2);
 }
 
-TEST(View, SetBoundsLeavesTheViewDirtyAndKeepsTheMouseArea) {
+TEST(View, SetBoundsLeavesTheViewDirty) {
   View view({0, 0, 5, 5});
   view.setBounds({1, 1, 6, 6});
   EXPECT_TRUE(view.needsRedraw());
-  Rect out{};
-  EXPECT_EQ(view.getMouseArea(out).right, 5);
-  EXPECT_EQ(out.right, 5);
+  EXPECT_EQ(view.bounds.right, 6);
 }
 
 TEST(View, ReleaseDestroysAtZeroAndRetainKeepsItAlive) {
