@@ -8,6 +8,8 @@
 #include <wrl/client.h>
 
 #include "platform/win32/HostWindow.h"
+#include "platform/win32/UserInput.h"
+
 #include "platform/win32/Win32Handles.h"
 
 namespace win32 {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EditLog.h"
 #include "editor/CurveDisplay.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
@@ -29,9 +30,9 @@ std::vector<float> automatedValues;
 intptr_t recordingHost(EffectRecord*, int32_t opcode, int32_t index, int32_t, void*, float opt) {
   if (opcode == HOST_AUTOMATE) automatedValues.push_back(opt);
   if (hostLog) {
-    if (opcode == HOST_BEGIN_EDIT) hostLog->push_back("begin " + std::to_string(index));
-    if (opcode == HOST_END_EDIT) hostLog->push_back("end " + std::to_string(index));
-    if (opcode == HOST_AUTOMATE) hostLog->push_back("automate " + std::to_string(index));
+    if (opcode == HOST_BEGIN_EDIT) hostLog->push_back(edit_log::begin(index));
+    if (opcode == HOST_END_EDIT) hostLog->push_back(edit_log::end(index));
+    if (opcode == HOST_AUTOMATE) hostLog->push_back(edit_log::automate(index));
   }
   return opcode == HOST_VERSION ? 2400 : 0;
 }

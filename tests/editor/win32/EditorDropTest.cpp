@@ -4,6 +4,9 @@
 #include "effect/PluginEffect.h"
 #include "platform/win32/HostDragDrop.h"
 #include "platform/win32/HostWindow.h"
+#include "platform/win32/UserInput.h"
+#include "platform/win32/WindowDiagnostics.h"
+
 #include "plugin/Opcodes.h"
 #include "toolkit/DropTakingView.h"
 #include "toolkit/Frame.h"

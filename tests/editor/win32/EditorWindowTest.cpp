@@ -3,8 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "support/EditLog.h"
 #include "TestHost.h"
 #include "platform/win32/HostWindow.h"
+#include "platform/win32/UserInput.h"
+#include "platform/win32/WindowDiagnostics.h"
+
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 
@@ -20,10 +24,10 @@ class GestureHost : public TestHost {
  public:
   void automate(int32_t index, float value) override {
     TestHost::automate(index, value);
-    events.push_back("automate " + std::to_string(index));
+    events.push_back(edit_log::automate(index));
   }
-  void beginEdit(int32_t index) override { events.push_back("begin " + std::to_string(index)); }
-  void endEdit(int32_t index) override { events.push_back("end " + std::to_string(index)); }
+  void beginEdit(int32_t index) override { events.push_back(edit_log::begin(index)); }
+  void endEdit(int32_t index) override { events.push_back(edit_log::end(index)); }
   float lastValueOf(int32_t index) const {
     for (auto it = automations.rbegin(); it != automations.rend(); ++it) {
       if (it->index == index) return it->value;

@@ -7,6 +7,9 @@
 #include "platform/InputFlags.h"
 #include "platform/Platform.h"
 #include "platform/win32/HostWindow.h"
+#include "platform/win32/UserInput.h"
+#include "platform/win32/WindowDiagnostics.h"
+
 #include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"
 #include "toolkit/MenuItemPainter.h"
@@ -71,7 +74,7 @@ struct EditSeen {
 void lookAtTyping(void* data) {
   auto* seen = static_cast<EditSeen*>(data);
   if (seen->edit == nullptr) return;
-  seen->typed = win32::windowText(seen->edit);
+  seen->typed = win32::windowTitle(seen->edit);
 }
 
 void lookAtEdit(void* data) {
@@ -81,7 +84,7 @@ void lookAtEdit(void* data) {
   seen->placement = win32::windowPlacement(seen->edit);
   seen->fontHeight = win32::windowFontHeight(seen->edit);
   seen->style = win32::windowStyle(seen->edit);
-  seen->text = win32::windowText(seen->edit);
+  seen->text = win32::windowTitle(seen->edit);
 }
 
 TEST_F(NativeEditing, AClickOpensTheEditControlOverTheFieldAndEnterStoresTheTypedText) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "support/EditLog.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/Control.h"
@@ -62,8 +63,8 @@ class ControlFrameFixture : public testing::Test, public FrameOwner, public Valu
   }
   uint32_t currentTicks() override { return 0; }
   int32_t knobMode() override { return mode; }
-  void beginParameterEdit(int32_t index) override { log.push_back("begin " + std::to_string(index)); }
-  void endParameterEdit(int32_t index) override { log.push_back("end " + std::to_string(index)); }
+  void beginParameterEdit(int32_t index) override { log.push_back(edit_log::begin(index)); }
+  void endParameterEdit(int32_t index) override { log.push_back(edit_log::end(index)); }
 
   void controlChanged(Canvas*, Control* control) override {
     char text[32];
