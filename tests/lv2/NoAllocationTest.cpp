@@ -5,7 +5,7 @@
 
 #include "PluginHost.h"
 #include "core/FactoryPrograms.h"
-#include "sound/AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

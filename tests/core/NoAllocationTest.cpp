@@ -6,7 +6,7 @@
 
 #include <new>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "SoundFixture.h"
 #include "TestHost.h"
 

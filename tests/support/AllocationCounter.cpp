@@ -1,6 +1,6 @@
 // Replaces the global allocation functions (and, on glibc, malloc itself) to count every allocation
 // made while counting is on; a program links this file to count, and no other program sees it.
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
