@@ -1,0 +1,521 @@
+#include "EditorFuzz.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EditorFuzzChecks.h"
+#include "IsolatedCheck.h"
+#include "Validation.h"
+#include "platform/InputFlags.h"
+#include "platform/Platform.h"
+#include "plugin/EditorRect.h"
+#include "plugin/Opcodes.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace {
+
+constexpr int32_t stepsPerSeed = 300;
+// Far more than any step of a sound editor takes, even under the sanitizers.
+constexpr int32_t stepLimitSeconds = 10;
+
+// The vendor extension through which a host hands the editor its mouse-wheel turns.
+constexpr int32_t wheelExtensionIndex = 0x71704341;
+constexpr int32_t wheelExtensionValue = 0x57686565;
+
+constexpr float huge = 1e30f;
+constexpr float infinity = std::numeric_limits<float>::infinity();
+const float notANumber = std::numeric_limits<float>::quiet_NaN();
+constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+constexpr int32_t smallest = std::numeric_limits<int32_t>::min();
+
+// Values a host may send however wrong they are, and texts a user or host may type.
+const float hostileValues[] = {0.0f, 1.0f, -0.5f, 1.5f, 5.0f, -1e10f, 1e7f, huge, -huge, infinity, -infinity, notANumber};
+const float wheelDistances[] = {1.0f, -1.0f, 0.5f, -3.0f, 120.0f, -120.0f, huge, notANumber, infinity, -infinity};
+const char* const typedTexts[] = {"0",    "100", "-5",   "50%", "1e30", "-1e30", "nan",  "inf", "-inf",
+                                  "",     "abc", " 42 ", "1/8", "0x10", "99999999999999999999", "12.5 Hz", "1/4T", "--"};
+const int32_t knobModes[] = {0, 1, 2, -1, largest};
+const uint32_t clockJumps[] = {0u, 0xFFFFFFFFu - 100u, 0xFFFFFFFFu - 1000u, 0xFFFFFFFFu, 0x80000000u};
+
+struct Operation {
+  std::string what;
+  std::function<void()> run;
+};
+
+template <class T, size_t count>
+const T& pick(std::mt19937& random, const T (&choices)[count]) {
+  return choices[std::uniform_int_distribution<size_t>(0, count - 1)(random)];
+}
+
+std::string numberText(double value) {
+  char text[32];
+  snprintf(text, sizeof text, "%g", value);
+  return text;
+}
+
+std::string pointText(Point at) { return std::to_string(at.x) + "," + std::to_string(at.y); }
+
+std::string modifierText(int32_t buttons) {
+  std::string text;
+  if (buttons & ButtonRight) text += " right";
+  if (buttons & KeyShift) text += " shift";
+  if (buttons & KeyControl) text += " control";
+  if (buttons & KeyAlt) text += " alt";
+  return text;
+}
+
+// The one place that knows how the display takes a held pointer: pressed at the first step, moved
+// through the others, let go at the end, however far outside the window the steps went.
+void drivePointer(headless::Display& display, const std::vector<headless::PointerStep>& steps) {
+  display.scriptPointer(steps);
+  display.press(steps.front().position);
+  display.placePointer(steps.back().position, 0);
+}
+
+// A leak is a finding of the seed that made it; the child leaves through _exit, past the exit-time check.
+void requireNoLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+  if (__lsan_do_recoverable_leak_check() != 0) throw CheckFailure("memory leaked (the leak report is on stderr)");
+#endif
+}
+
+// What the user's last gesture did, to learn where the panel's controls are without its layout.
+struct PanelState {
+  std::vector<uint32_t> pixels;
+  std::vector<float> values;
+  int32_t automations;
+  size_t menus;
+};
+
+class FuzzSession {
+ public:
+  FuzzSession(ValidationContext& context, uint32_t seed);
+  // Throws CheckFailure naming the seed, the step and its operation.
+  void run(IsolatedCheck& isolated);
+
+ private:
+  Operation next();
+  Operation hostOperation();
+  Operation userOperation();
+
+  Operation setHostValue();
+  Operation changeProgram();
+  Operation typeHostValue();
+  Operation sendKey();
+  Operation chooseKnobMode();
+  Operation turnWheel();
+  Operation idle();
+  Operation jumpClock();
+  Operation closeOrOpenEditor();
+  Operation click();
+  Operation drag();
+  Operation dragWhileHostClosesEditor();
+  Operation doubleClick();
+  Operation typeIntoField();
+  Operation drop();
+
+  void openEditor();
+  void closeEditor();
+  void gesture(const std::vector<headless::PointerStep>& steps);
+  void offerMenuChoice();
+  void learnMenu(size_t shownBefore);
+  PanelState panelState();
+  Point somewhere();
+  int32_t heldButtons();
+  std::vector<headless::PointerStep> dragPath(Point from, int32_t buttons);
+
+  void checkStep(bool wasOpen);
+  bool settled() const { return editorOpen_ && display_.editControl() == nullptr && !overlaySuspected_; }
+
+  int32_t below(int32_t count) { return std::uniform_int_distribution<int32_t>(0, count - 1)(random_); }
+  bool chance(double p) { return std::bernoulli_distribution(p)(random_); }
+
+  ValidationContext& context_;
+  uint32_t seed_;
+  std::mt19937 random_;
+  FuzzHost host_;
+  std::unique_ptr<HostedEffect> effect_;
+  headless::Display display_;
+  bool editorOpen_ = false;
+  int32_t baselineObjects_ = 0;
+  // Points where a gesture did something, and what the newest menu offered.
+  std::vector<Point> hotPoints_;
+  std::vector<int32_t> menuCommands_;
+  bool choiceQueued_ = false;
+  // A gesture that changed the panel but nothing the module holds opened (or closed) something
+  // like an about screen, which a fresh panel does not show.
+  bool overlaySuspected_ = false;
+};
+
+EditorRect rectangleOf(HostedEffect& effect) {
+  EditorRect* rectangle = nullptr;
+  if (effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rectangle) == 0 || rectangle == nullptr) {
+    throw CheckFailure("the rectangle opcode gave no rectangle");
+  }
+  return *rectangle;
+}
+
+std::unique_ptr<HostedEffect> startedEffect(ValidationContext& context, FuzzHost& host) {
+  auto effect = createEffect(context.module, host, context.modulePath);
+  effect->start(44100.0f, 512);
+  return effect;
+}
+
+int32_t editorWidth(HostedEffect& effect) {
+  EditorRect r = rectangleOf(effect);
+  return r.right - r.left;
+}
+
+int32_t editorHeight(HostedEffect& effect) {
+  EditorRect r = rectangleOf(effect);
+  return r.bottom - r.top;
+}
+
+FuzzSession::FuzzSession(ValidationContext& context, uint32_t seed)
+    : context_(context),
+      seed_(seed),
+      random_(seed),
+      effect_(startedEffect(context, host_)),
+      display_(editorWidth(*effect_), editorHeight(*effect_)) {
+  // The first round loads what the module keeps for later editors; the count is taken after it.
+  openEditor();
+  closeEditor();
+  baselineObjects_ = display_.watchedLiveObjects();
+  openEditor();
+}
+
+void FuzzSession::openEditor() {
+  effect_->dispatch(OP_EDITOR_OPEN, 0, 0, display_.window());
+  editorOpen_ = true;
+  overlaySuspected_ = false;
+  display_.paintAll();
+}
+
+void FuzzSession::closeEditor() {
+  effect_->dispatch(OP_EDITOR_CLOSE);
+  editorOpen_ = false;
+}
+
+PanelState FuzzSession::panelState() {
+  PanelState state{screenPixels(display_), {}, host_.automationCount(), display_.shownMenus().size()};
+  for (int32_t param = 0; param < effect_->record()->paramCount; param++) state.values.push_back(effect_->param(param));
+  return state;
+}
+
+Point FuzzSession::somewhere() {
+  if (!hotPoints_.empty() && chance(0.5)) {
+    Point hot = hotPoints_[static_cast<size_t>(below(static_cast<int32_t>(hotPoints_.size())))];
+    return {hot.x + below(5) - 2, hot.y + below(5) - 2};
+  }
+  return {below(display_.width()), below(display_.height())};
+}
+
+int32_t FuzzSession::heldButtons() {
+  int32_t buttons = chance(0.1) ? ButtonRight : ButtonLeft;
+  if (chance(0.15)) buttons |= KeyShift;
+  if (chance(0.1)) buttons |= KeyControl;
+  if (chance(0.1)) buttons |= KeyAlt;
+  return buttons;
+}
+
+// Small moves, now and then a leap far outside the window or to the ends of the coordinate range.
+std::vector<headless::PointerStep> FuzzSession::dragPath(Point from, int32_t buttons) {
+  std::vector<headless::PointerStep> steps{{from, buttons}};
+  Point at = from;
+  for (int32_t move = below(12) + 1; move > 0; move--) {
+    if (chance(0.05)) {
+      at = {chance(0.5) ? largest : smallest, chance(0.5) ? largest : smallest};
+    } else if (chance(0.15)) {
+      at = {at.x + below(2001) - 1000, at.y + below(2001) - 1000};
+    } else {
+      at = {at.x + below(81) - 40, at.y + below(81) - 40};
+    }
+    steps.push_back({at, buttons});
+  }
+  steps.push_back({at, 0});
+  return steps;
+}
+
+// Menus answer with a command the editor offered before, or with none.
+void FuzzSession::offerMenuChoice() {
+  if (choiceQueued_ || menuCommands_.empty() || chance(0.2)) return;
+  display_.queueMenuChoice(menuCommands_[static_cast<size_t>(below(static_cast<int32_t>(menuCommands_.size())))]);
+  choiceQueued_ = true;
+}
+
+void collectCommands(const std::vector<headless::ShownMenuItem>& items, std::vector<int32_t>& commands) {
+  for (const headless::ShownMenuItem& item : items) {
+    collectCommands(item.submenu, commands);
+    bool choosable = (item.flags & (platform::MenuItemSeparator | platform::MenuItemDisabled |
+                                    platform::MenuItemGrayed | platform::MenuItemPopup)) == 0;
+    if (choosable) commands.push_back(item.command);
+  }
+}
+
+void FuzzSession::learnMenu(size_t shownBefore) {
+  if (display_.shownMenus().size() == shownBefore) return;
+  choiceQueued_ = false;
+  menuCommands_.clear();
+  collectCommands(display_.shownMenus().back().items, menuCommands_);
+}
+
+void FuzzSession::gesture(const std::vector<headless::PointerStep>& steps) {
+  offerMenuChoice();
+  display_.paintAll();
+  PanelState before = panelState();
+  drivePointer(display_, steps);
+  if (!editorOpen_) return;
+  display_.paintAll();
+  PanelState after = panelState();
+  learnMenu(before.menus);
+  bool panelChanged = after.pixels != before.pixels;
+  bool moduleChanged = after.values != before.values || after.automations != before.automations;
+  bool opened = after.menus != before.menus || display_.editControl() != nullptr;
+  if (panelChanged || moduleChanged || opened) hotPoints_.push_back(steps.front().position);
+  if (panelChanged && !moduleChanged && !opened) overlaySuspected_ = !overlaySuspected_;
+}
+
+Operation FuzzSession::setHostValue() {
+  int32_t param = chance(0.05) ? (chance(0.5) ? -1 : effect_->record()->paramCount) : below(effect_->record()->paramCount);
+  float value = chance(0.5) ? std::uniform_real_distribution<float>(0.0f, 1.0f)(random_) : pick(random_, hostileValues);
+  return {"set parameter " + std::to_string(param) + " to " + numberText(value),
+          [this, param, value] { effect_->setParam(param, value); }};
+}
+
+Operation FuzzSession::changeProgram() {
+  int32_t count = effect_->record()->programCount;
+  int32_t program = chance(0.9) ? below(count) : pick(random_, knobModes);
+  return {"program " + std::to_string(program), [this, program] { effect_->dispatch(OP_SET_PROGRAM, 0, program); }};
+}
+
+Operation FuzzSession::typeHostValue() {
+  int32_t param = below(effect_->record()->paramCount);
+  std::string text = chance(0.5) ? numberText(std::uniform_real_distribution<double>(-2000.0, 2000.0)(random_))
+                                 : pick(random_, typedTexts);
+  return {"host types \"" + text + "\" into parameter " + std::to_string(param), [this, param, text] {
+            std::vector<char> buffer(text.begin(), text.end());
+            buffer.push_back('\0');
+            effect_->dispatch(OP_PARAM_FROM_TEXT, param, 0, buffer.data());
+          }};
+}
+
+Operation FuzzSession::sendKey() {
+  int32_t opcode = chance(0.5) ? OP_EDITOR_KEY_DOWN : OP_EDITOR_KEY_UP;
+  int32_t character = chance(0.8) ? below(128) : pick(random_, knobModes);
+  int32_t virtualKey = below(256);
+  float modifiers = chance(0.9) ? static_cast<float>(below(16)) : pick(random_, hostileValues);
+  return {std::string(opcode == OP_EDITOR_KEY_DOWN ? "key down " : "key up ") + std::to_string(character) + "/" +
+              std::to_string(virtualKey) + " modifiers " + numberText(modifiers),
+          [this, opcode, character, virtualKey, modifiers] {
+            effect_->dispatch(opcode, character, virtualKey, nullptr, modifiers);
+          }};
+}
+
+Operation FuzzSession::chooseKnobMode() {
+  int32_t mode = pick(random_, knobModes);
+  return {"knob mode " + std::to_string(mode), [this, mode] { effect_->dispatch(OP_EDITOR_KNOB_MODE, 0, mode); }};
+}
+
+Operation FuzzSession::turnWheel() {
+  Point at = somewhere();
+  float distance = pick(random_, wheelDistances);
+  return {"wheel " + numberText(distance) + " at " + pointText(at), [this, at, distance] {
+            display_.placePointer(at);
+            effect_->dispatch(OP_VENDOR_EXTENSION, wheelExtensionIndex, wheelExtensionValue, nullptr, distance);
+          }};
+}
+
+Operation FuzzSession::idle() {
+  uint32_t millis = static_cast<uint32_t>(below(300));
+  return {"idle after " + std::to_string(millis) + " ms", [this, millis] {
+            display_.advanceTicks(millis);
+            effect_->dispatch(OP_EDITOR_IDLE);
+            display_.paintAll();
+          }};
+}
+
+Operation FuzzSession::jumpClock() {
+  uint32_t ticks = chance(0.5) ? pick(random_, clockJumps) : static_cast<uint32_t>(random_());
+  return {"clock jumps to " + std::to_string(ticks), [this, ticks] { display_.setTicks(ticks); }};
+}
+
+Operation FuzzSession::closeOrOpenEditor() {
+  if (!editorOpen_) return {"open the editor", [this] { openEditor(); }};
+  return {"close the editor", [this] { closeEditor(); }};
+}
+
+Operation FuzzSession::click() {
+  Point at = somewhere();
+  int32_t buttons = heldButtons();
+  return {"click at " + pointText(at) + modifierText(buttons),
+          [this, at, buttons] { gesture({{at, buttons}, {at, 0}}); }};
+}
+
+Operation FuzzSession::drag() {
+  int32_t buttons = heldButtons();
+  std::vector<headless::PointerStep> path = dragPath(somewhere(), buttons);
+  return {"drag from " + pointText(path.front().position) + " to " + pointText(path.back().position) + modifierText(buttons),
+          [this, path] { gesture(path); }};
+}
+
+// A host that closes the editor from inside its idle, which an editor may call in the middle of a drag.
+Operation FuzzSession::dragWhileHostClosesEditor() {
+  std::vector<headless::PointerStep> path = dragPath(somewhere(), ButtonLeft);
+  return {"drag from " + pointText(path.front().position) + " while the host closes the editor at its idle",
+          [this, path] {
+            host_.atNextIdle = [this] { closeEditor(); };
+            gesture(path);
+            host_.atNextIdle = nullptr;
+          }};
+}
+
+Operation FuzzSession::doubleClick() {
+  Point at = somewhere();
+  uint32_t pause = static_cast<uint32_t>(below(700));
+  return {"double-click at " + pointText(at) + ", " + std::to_string(pause) + " ms apart", [this, at, pause] {
+            gesture({{at, ButtonLeft}, {at, 0}});
+            display_.advanceTicks(pause);
+            if (editorOpen_) gesture({{at, ButtonLeft}, {at, 0}});
+          }};
+}
+
+Operation FuzzSession::typeIntoField() {
+  std::string text = chance(0.5) ? numberText(std::uniform_real_distribution<double>(-500.0, 500.0)(random_))
+                                 : pick(random_, typedTexts);
+  int32_t ending = below(3);
+  const char* const endings[] = {" then Enter", " then focus elsewhere", ""};
+  return {"type \"" + text + "\"" + endings[ending], [this, text, ending] {
+            display_.typeText(text);
+            if (ending == 0) display_.pressEnter();
+            if (ending == 1) display_.moveKeyboardFocusAway();
+          }};
+}
+
+Operation FuzzSession::drop() {
+  Point at = somewhere();
+  if (chance(0.5)) {
+    std::string text = pick(random_, typedTexts);
+    return {"drop text \"" + text + "\" at " + pointText(at), [this, at, text] { display_.dropText(at, text); }};
+  }
+  std::vector<std::string> paths = {context_.modulePath, "/nonexistent/program.fxp", "/dev/null", "/"};
+  std::vector<std::string> dropped(paths.begin(), paths.begin() + 1 + below(static_cast<int32_t>(paths.size())));
+  return {"drop " + std::to_string(dropped.size()) + " files at " + pointText(at),
+          [this, at, dropped] { display_.dropFiles(at, dropped); }};
+}
+
+Operation FuzzSession::hostOperation() {
+  using Maker = Operation (FuzzSession::*)();
+  static const Maker makers[] = {&FuzzSession::setHostValue,  &FuzzSession::setHostValue,  &FuzzSession::setHostValue,
+                                 &FuzzSession::typeHostValue, &FuzzSession::typeHostValue, &FuzzSession::changeProgram,
+                                 &FuzzSession::sendKey,       &FuzzSession::chooseKnobMode, &FuzzSession::turnWheel,
+                                 &FuzzSession::turnWheel,     &FuzzSession::idle,          &FuzzSession::idle,
+                                 &FuzzSession::idle,          &FuzzSession::jumpClock,     &FuzzSession::closeOrOpenEditor};
+  return (this->*pick(random_, makers))();
+}
+
+Operation FuzzSession::userOperation() {
+  using Maker = Operation (FuzzSession::*)();
+  static const Maker makers[] = {&FuzzSession::click,       &FuzzSession::click,       &FuzzSession::drag,
+                                 &FuzzSession::drag,        &FuzzSession::drag,        &FuzzSession::doubleClick,
+                                 &FuzzSession::doubleClick, &FuzzSession::drop,        &FuzzSession::dragWhileHostClosesEditor};
+  if (display_.editControl() != nullptr && chance(0.5)) return typeIntoField();
+  return (this->*pick(random_, makers))();
+}
+
+Operation FuzzSession::next() {
+  if (!editorOpen_ && chance(0.3)) return closeOrOpenEditor();
+  return editorOpen_ && chance(0.5) ? userOperation() : hostOperation();
+}
+
+void FuzzSession::checkStep(bool wasOpen) {
+  host_.requireNoFault();
+  requireHostValues(*effect_);
+  if (wasOpen && !editorOpen_) {
+    host_.requireEditsClosed();
+    int32_t live = display_.watchedLiveObjects();
+    if (live != baselineObjects_) {
+      throw CheckFailure("closing the editor left " + std::to_string(live - baselineObjects_) + " native objects alive");
+    }
+  }
+  // Some steps follow others without an idle in between, as they do when a host is busy.
+  if (settled() && chance(0.4)) {
+    settleEditor(*effect_, display_);
+    requirePanelShowsHeldValues(context_, *effect_, display_);
+  }
+}
+
+void FuzzSession::run(IsolatedCheck& isolated) {
+  for (int32_t step = 1; step <= stepsPerSeed; step++) {
+    Operation operation = next();
+    std::string where = "seed " + std::to_string(seed_) + ", step " + std::to_string(step) + ", " + operation.what;
+    isolated.step(where);
+    bool wasOpen = editorOpen_;
+    try {
+      operation.run();
+      checkStep(wasOpen);
+    } catch (const CheckFailure& failure) {
+      throw CheckFailure(where + ": " + failure.what());
+    }
+  }
+  std::string where = "seed " + std::to_string(seed_) + ", after the last step, closing the editor and the effect";
+  isolated.step(where);
+  try {
+    if (editorOpen_) closeEditor();
+    checkStep(true);
+    effect_.reset();
+    requireNoLeaks();
+  } catch (const CheckFailure& failure) {
+    throw CheckFailure(where + ": " + failure.what());
+  }
+}
+
+void fuzzSeed(ValidationContext& context, uint32_t seed) {
+  IsolatedCheck::run(
+      [&](IsolatedCheck& isolated) {
+        std::string where = "seed " + std::to_string(seed) + ", opening the editor";
+        isolated.step(where);
+        std::unique_ptr<FuzzSession> session;
+        try {
+          session = std::make_unique<FuzzSession>(context, seed);
+        } catch (const CheckFailure& failure) {
+          throw CheckFailure(where + ": " + failure.what());
+        }
+        session->run(isolated);
+      },
+      stepLimitSeconds);
+}
+
+// Whether opening the editor on a headless display makes a window there to draw in.
+bool drawsOnHeadlessDisplay(HostedEffect& effect) {
+  headless::Display display(editorWidth(effect), editorHeight(effect));
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  bool drawn = !display.children().empty();
+  effect.dispatch(OP_EDITOR_CLOSE);
+  return drawn;
+}
+
+}  // namespace
+
+void runEditorFuzz(ValidationContext& context, uint32_t firstSeed, int32_t seedCount, ValidationReport& report) {
+  CheckedEffect probe(context, 44100.0f, 512);
+  if ((probe->record()->flags & EFFECT_FLAG_HAS_EDITOR) == 0) {
+    report.skip("editor fuzz", "the module has no editor (flag 0x01 clear)");
+    return;
+  }
+  if (!drawsOnHeadlessDisplay(*probe)) {
+    report.skip("editor fuzz", "the editor opened no window on the headless display");
+    return;
+  }
+  for (int32_t n = 0; n < seedCount; n++) {
+    uint32_t seed = firstSeed + static_cast<uint32_t>(n);
+    report.run("editor fuzz, seed " + std::to_string(seed), [&] { fuzzSeed(context, seed); });
+  }
+}
