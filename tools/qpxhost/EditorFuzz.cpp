@@ -25,7 +25,7 @@ namespace {
 
 constexpr int32_t stepsPerSeed = 300;
 // Far more than any step of a sound editor takes, even under the sanitizers.
-constexpr int32_t stepLimitSeconds = 10;
+constexpr int32_t stepLimitSeconds = 5;
 
 // The vendor extension through which a host hands the editor its mouse-wheel turns.
 constexpr int32_t wheelExtensionIndex = 0x71704341;
