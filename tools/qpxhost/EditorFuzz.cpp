@@ -43,6 +43,7 @@ const float wheelDistances[] = {1.0f, -1.0f, 0.5f, -3.0f, 120.0f, -120.0f, huge,
 const char* const typedTexts[] = {"0",    "100", "-5",   "50%", "1e30", "-1e30", "nan",  "inf", "-inf",
                                   "",     "abc", " 42 ", "1/8", "0x10", "99999999999999999999", "12.5 Hz", "1/4T", "--"};
 const int32_t knobModes[] = {0, 1, 2, -1, largest};
+const int32_t strangeIndices[] = {-1, largest, smallest};
 const uint32_t clockJumps[] = {0u, 0xFFFFFFFFu - 100u, 0xFFFFFFFFu - 1000u, 0xFFFFFFFFu, 0x80000000u};
 
 struct Operation {
@@ -94,6 +95,16 @@ struct PanelState {
   int32_t automations;
   size_t menus;
 };
+
+// A gesture that changes more than this share of the panel and nothing the module holds showed or
+// hid an overlay (an about screen); controls and read-outs are far smaller.
+constexpr size_t overlayShare = 4;
+
+size_t countDifferences(const std::vector<uint32_t>& before, const std::vector<uint32_t>& after) {
+  size_t count = 0;
+  for (size_t i = 0; i < before.size(); i++) count += before[i] != after[i] ? 1 : 0;
+  return count;
+}
 
 class FuzzSession {
  public:
@@ -150,8 +161,7 @@ class FuzzSession {
   std::vector<Point> hotPoints_;
   std::vector<int32_t> menuCommands_;
   bool choiceQueued_ = false;
-  // A gesture that changed the panel but nothing the module holds opened (or closed) something
-  // like an about screen, which a fresh panel does not show.
+  // An about screen or the like is open, which a fresh panel does not show.
   bool overlaySuspected_ = false;
 };
 
@@ -276,11 +286,13 @@ void FuzzSession::gesture(const std::vector<headless::PointerStep>& steps) {
   display_.paintAll();
   PanelState after = panelState();
   learnMenu(before.menus);
-  bool panelChanged = after.pixels != before.pixels;
+  size_t changedPixels = countDifferences(before.pixels, after.pixels);
   bool moduleChanged = after.values != before.values || after.automations != before.automations;
   bool opened = after.menus != before.menus || display_.editControl() != nullptr;
-  if (panelChanged || moduleChanged || opened) hotPoints_.push_back(steps.front().position);
-  if (panelChanged && !moduleChanged && !opened) overlaySuspected_ = !overlaySuspected_;
+  if (changedPixels > 0 || moduleChanged || opened) hotPoints_.push_back(steps.front().position);
+  if (changedPixels > after.pixels.size() / overlayShare && !moduleChanged && !opened) {
+    overlaySuspected_ = !overlaySuspected_;
+  }
 }
 
 Operation FuzzSession::setHostValue() {
@@ -292,7 +304,7 @@ Operation FuzzSession::setHostValue() {
 
 Operation FuzzSession::changeProgram() {
   int32_t count = effect_->record()->programCount;
-  int32_t program = chance(0.9) ? below(count) : pick(random_, knobModes);
+  int32_t program = chance(0.9) ? below(count) : pick(random_, strangeIndices);
   return {"program " + std::to_string(program), [this, program] { effect_->dispatch(OP_SET_PROGRAM, 0, program); }};
 }
 
@@ -309,7 +321,7 @@ Operation FuzzSession::typeHostValue() {
 
 Operation FuzzSession::sendKey() {
   int32_t opcode = chance(0.5) ? OP_EDITOR_KEY_DOWN : OP_EDITOR_KEY_UP;
-  int32_t character = chance(0.8) ? below(128) : pick(random_, knobModes);
+  int32_t character = chance(0.8) ? below(128) : pick(random_, strangeIndices);
   int32_t virtualKey = below(256);
   float modifiers = chance(0.9) ? static_cast<float>(below(16)) : pick(random_, hostileValues);
   return {std::string(opcode == OP_EDITOR_KEY_DOWN ? "key down " : "key up ") + std::to_string(character) + "/" +
