@@ -1,5 +1,6 @@
 #include "EditorFuzz.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -236,6 +237,12 @@ int32_t FuzzSession::heldButtons() {
   return buttons;
 }
 
+// A coordinate moved, stopping at the ends of the range.
+int32_t movedBy(int32_t coordinate, int32_t distance) {
+  int64_t moved = static_cast<int64_t>(coordinate) + distance;
+  return static_cast<int32_t>(std::clamp<int64_t>(moved, smallest, largest));
+}
+
 // Small moves, now and then a leap far outside the window or to the ends of the coordinate range.
 std::vector<headless::PointerStep> FuzzSession::dragPath(Point from, int32_t buttons) {
   std::vector<headless::PointerStep> steps{{from, buttons}};
@@ -243,10 +250,9 @@ std::vector<headless::PointerStep> FuzzSession::dragPath(Point from, int32_t but
   for (int32_t move = below(12) + 1; move > 0; move--) {
     if (chance(0.05)) {
       at = {chance(0.5) ? largest : smallest, chance(0.5) ? largest : smallest};
-    } else if (chance(0.15)) {
-      at = {at.x + below(2001) - 1000, at.y + below(2001) - 1000};
     } else {
-      at = {at.x + below(81) - 40, at.y + below(81) - 40};
+      int32_t reach = chance(0.15) ? 1000 : 40;
+      at = {movedBy(at.x, below(2 * reach + 1) - reach), movedBy(at.y, below(2 * reach + 1) - reach)};
     }
     steps.push_back({at, buttons});
   }
