@@ -89,6 +89,15 @@ void requireNoLeaks() {
 #endif
 }
 
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig holds its configuration until the process ends, so a check in mid-run would see it as lost.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
+namespace {
+
 // What the user's last gesture did, to learn where the panel's controls are without its layout.
 struct PanelState {
   std::vector<uint32_t> pixels;
