@@ -19,11 +19,17 @@ std::string numberText(float value) {
   return text;
 }
 
-// A second effect of the module in the same program, then given every parameter value of the first.
+// A second effect of the module in the same program, then given every parameter value of the first,
+// as a host restores a session: each value must read back as it was.
 std::unique_ptr<HostedEffect> twinOf(ValidationContext& context, HostedEffect& effect, ToolHost& host) {
   auto twin = createEffect(context.module, host, context.modulePath);
   twin->start(44100.0f, 512, static_cast<int32_t>(effect.dispatch(OP_GET_PROGRAM)));
   for (int32_t param = 0; param < effect.record()->paramCount; param++) twin->setParam(param, effect.param(param));
+  for (int32_t param = 0; param < effect.record()->paramCount; param++) {
+    if (twin->param(param) == effect.param(param)) continue;
+    throw CheckFailure("parameter " + std::to_string(param) + " set to the " + numberText(effect.param(param)) +
+                       " it reported reads back as " + numberText(twin->param(param)));
+  }
   return twin;
 }
 
