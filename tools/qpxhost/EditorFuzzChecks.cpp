@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "Validation.h"
-#include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 
 namespace {
@@ -40,7 +39,7 @@ std::vector<uint32_t> freshPanel(HostedEffect& twin, const headless::Display& sh
   headless::Display display(shape.width(), shape.height());
   twin.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
   settleEditor(twin, display);
-  std::vector<uint32_t> pixels = screenPixels(display);
+  std::vector<uint32_t> pixels = screenOf(display);
   twin.dispatch(OP_EDITOR_CLOSE);
   return pixels;
 }
@@ -120,20 +119,11 @@ void requireHostValues(HostedEffect& effect) {
   }
 }
 
-std::vector<uint32_t> screenPixels(const headless::Display& display) {
-  std::vector<uint32_t> pixels;
-  pixels.reserve(static_cast<size_t>(display.width()) * static_cast<size_t>(display.height()));
-  for (int32_t y = 0; y < display.height(); y++) {
-    for (int32_t x = 0; x < display.width(); x++) pixels.push_back(display.pixel(x, y));
-  }
-  return pixels;
-}
-
 void requirePanelShowsHeldValues(ValidationContext& context, HostedEffect& effect, const headless::Display& display) {
   ToolHost quietHost;
   auto twin = twinOf(context, effect, quietHost);
   std::vector<uint32_t> fresh = freshPanel(*twin, display);
-  std::string difference = differenceText(screenPixels(display), fresh, display.width());
+  std::string difference = differenceText(screenOf(display), fresh, display.width());
   if (!difference.empty()) {
     throw CheckFailure("the panel is not what a fresh editor shows for the values held (" + heldValues(effect) +
                        "): " + difference);

@@ -42,9 +42,6 @@ void settleEditor(HostedEffect& effect, headless::Display& display);
 // Throws CheckFailure when a parameter the effect reports is not a finite value within 0..1.
 void requireHostValues(HostedEffect& effect);
 
-// The display's pixels, row by row.
-std::vector<uint32_t> screenPixels(const headless::Display& display);
-
 // Throws CheckFailure unless the panel on `display` looks exactly as a fresh editor does for a
 // second effect of the same module that holds the same program and parameter values: the panel
 // shows what the module holds, whatever path the values took.
