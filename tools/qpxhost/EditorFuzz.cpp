@@ -10,9 +10,6 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
-
-// Fontconfig holds its configuration until the process ends, so a check in mid-run would see it as lost.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif
 
 namespace {
@@ -20,6 +17,8 @@ namespace {
 constexpr int32_t stepsPerSeed = 300;
 // Far more than any step of a sound editor takes, even under the sanitizers.
 constexpr int32_t stepLimitSeconds = 5;
+// About how far apart a pointer's events come.
+constexpr uint32_t eventMillis = 10;
 
 // The one place that knows how the display takes a held pointer: pressed at the first step, moved
 // through the others, let go at the end, however far outside the window the steps went.
@@ -70,6 +69,8 @@ FuzzSession::FuzzSession(ValidationContext& context, uint32_t seed)
       random_(seed),
       effect_(startedEffect(context, host_)),
       display_(editorWidth(*effect_), editorHeight(*effect_)) {
+  host_.onIdle = [this] { closeWhenDue(); };
+  display_.setHostIdle([this] { idleBetweenEvents(); });
   // The first round loads what the module keeps for later editors; the count is taken after it.
   openEditor();
   closeEditor();
@@ -87,6 +88,19 @@ void FuzzSession::openEditor() {
 void FuzzSession::closeEditor() {
   effect_->dispatch(OP_EDITOR_CLOSE);
   editorOpen_ = false;
+}
+
+void FuzzSession::closeWhenDue() {
+  if (idlesBeforeClose_ < 0) return;
+  if (idlesBeforeClose_-- > 0 || !editorOpen_) return;
+  closeEditor();
+}
+
+// A host's message loop may give the editor its idle between the user's events.
+void FuzzSession::idleBetweenEvents() {
+  display_.advanceTicks(eventMillis);
+  closeWhenDue();
+  if (editorOpen_ && editorIdlesBetweenEvents_) effect_->dispatch(OP_EDITOR_IDLE);
 }
 
 PanelState FuzzSession::panelState() {
@@ -123,6 +137,7 @@ void FuzzSession::learnMenu(size_t shownBefore) {
 }
 
 void FuzzSession::gesture(const std::vector<headless::PointerStep>& steps) {
+  editorIdlesBetweenEvents_ = chance(0.5);
   offerMenuChoice();
   display_.paintAll();
   PanelState before = panelState();

@@ -97,7 +97,7 @@ void FuzzHost::endEdit(int32_t index) {
 }
 
 void FuzzHost::idle() {
-  if (atNextIdle) std::exchange(atNextIdle, nullptr)();
+  if (onIdle) onIdle();
 }
 
 void FuzzHost::requireNoFault() {

@@ -11,7 +11,7 @@ struct ValidationContext;
 
 // The host the editor fuzz drives its effect through: it remembers the first thing the effect did
 // wrong through the host callback (automation that is not a host value, an edit ended that never
-// began), keeps count of the edits open per parameter, and runs what the fuzz arms for its next idle.
+// began), keeps count of the edits open per parameter, and does at its idle what the fuzz tells it.
 class FuzzHost : public ToolHost {
  public:
   void automate(int32_t index, float value) override;
@@ -25,8 +25,8 @@ class FuzzHost : public ToolHost {
   void requireEditsClosed() const;
   int32_t automationCount() const { return automations_; }
 
-  // Runs once, at the effect's next call of the host's idle.
-  std::function<void()> atNextIdle;
+  // What the host does when the effect asks for its idle.
+  std::function<void()> onIdle;
 
  private:
   void noteFault(const std::string& fault);

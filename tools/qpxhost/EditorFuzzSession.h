@@ -54,6 +54,9 @@ class FuzzSession {
 
   void openEditor();
   void closeEditor();
+  // The host's part between two of the user's pointer events, and when the effect asks for idle.
+  void idleBetweenEvents();
+  void closeWhenDue();
   void gesture(const std::vector<headless::PointerStep>& steps);
   void offerMenuChoice();
   void learnMenu(size_t shownBefore);
@@ -75,6 +78,11 @@ class FuzzSession {
   std::unique_ptr<HostedEffect> effect_;
   headless::Display display_;
   bool editorOpen_ = false;
+  // How many more host idles pass before the host closes the editor; none armed below 0.
+  int32_t idlesBeforeClose_ = -1;
+  // Whether the host gives the editor its idle between the events of the current gesture: some
+  // hosts do, others idle on a timer of their own.
+  bool editorIdlesBetweenEvents_ = false;
   int32_t baselineObjects_ = 0;
   // Points where a gesture did something, and what the newest menu offered.
   std::vector<Point> hotPoints_;

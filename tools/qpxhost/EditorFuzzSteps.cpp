@@ -26,6 +26,13 @@ const char* const typedTexts[] = {"0",    "100", "-5",   "50%", "1e30", "-1e30",
                                   "",     "abc", " 42 ", "1/8", "0x10", "99999999999999999999", "12.5 Hz", "1/4T", "--"};
 const int32_t knobModes[] = {0, 1, 2, -1, largest};
 const int32_t strangeIndices[] = {-1, largest, smallest};
+struct NamedEditKey {
+  headless::EditKey key;
+  const char* name;
+};
+const NamedEditKey editKeys[] = {{headless::EditKey::Backspace, "Backspace"}, {headless::EditKey::Delete, "Delete"},
+                                 {headless::EditKey::Left, "Left"},           {headless::EditKey::Right, "Right"},
+                                 {headless::EditKey::Home, "Home"},           {headless::EditKey::End, "End"}};
 const uint32_t clockJumps[] = {0u, 0xFFFFFFFFu - 100u, 0xFFFFFFFFu - 1000u, 0xFFFFFFFFu, 0x80000000u};
 
 template <class T, size_t count>
@@ -174,14 +181,16 @@ Operation FuzzSession::drag() {
           [this, path] { gesture(path); }};
 }
 
-// A host that closes the editor from inside its idle, which an editor may call in the middle of a drag.
+// A host that closes the editor from inside its idle, in the middle of a drag.
 Operation FuzzSession::dragWhileHostClosesEditor() {
   std::vector<headless::PointerStep> path = dragPath(somewhere(), ButtonLeft);
-  return {"drag from " + pointText(path.front().position) + " while the host closes the editor at its idle",
-          [this, path] {
-            host_.atNextIdle = [this] { closeEditor(); };
+  int32_t idles = below(static_cast<int32_t>(path.size()));
+  return {"drag from " + pointText(path.front().position) + " while the host closes the editor at its idle " +
+              std::to_string(idles + 1),
+          [this, path, idles] {
+            idlesBeforeClose_ = idles;
             gesture(path);
-            host_.atNextIdle = nullptr;
+            idlesBeforeClose_ = -1;
           }};
 }
 
@@ -198,12 +207,15 @@ Operation FuzzSession::doubleClick() {
 Operation FuzzSession::typeIntoField() {
   std::string text = chance(0.5) ? numberText(std::uniform_real_distribution<double>(-500.0, 500.0)(random_))
                                  : pick(random_, typedTexts);
-  int32_t ending = below(3);
-  const char* const endings[] = {" then Enter", " then focus elsewhere", ""};
-  return {"type \"" + text + "\"" + endings[ending], [this, text, ending] {
+  NamedEditKey key = pick(random_, editKeys);
+  int32_t ending = below(4);
+  const char* const endings[] = {" then Enter", " then focus elsewhere", " then Escape", ""};
+  return {"type \"" + text + "\", " + key.name + endings[ending], [this, text, key, ending] {
             display_.typeText(text);
+            display_.pressEditKey(key.key);
             if (ending == 0) display_.pressEnter();
             if (ending == 1) display_.moveKeyboardFocusAway();
+            if (ending == 2) display_.pressEscape();
           }};
 }
 
