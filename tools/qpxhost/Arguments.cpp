@@ -10,7 +10,7 @@
 const char* const usageText =
     "usage: qpxhost [--module PATH] info\n"
     "       qpxhost [--module PATH] render IN OUT [options]\n"
-    "       qpxhost [--module PATH] validate [--seed N]\n"
+    "       qpxhost [--module PATH] validate [--seed N] [--editor-fuzz N]\n"
     "       qpxhost [--module PATH] snapshot OUT.png [--program N|NAME] [--set NAME=TEXT]... [--click X,Y]...\n"
     "       qpxhost [--module PATH] --version\n"
     "       qpxhost [COMMAND] --help\n"
@@ -31,6 +31,9 @@ const char* const usageText =
     "                         else the input's format\n"
     "  --float                write 32-bit float samples instead of the input's sample format\n"
     "  Integer outputs clip at full scale; the render reports how many samples it clipped.\n"
+    "validate options:\n"
+    "  --editor-fuzz N        also drive the editor with random host calls and user input, N\n"
+    "                         seeds from --seed on, each in a process of its own\n"
     "snapshot options (also --program and --set):\n"
     "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n";
 
@@ -148,6 +151,10 @@ const std::vector<OptionRule>& optionRules() {
       {"--seed", true, ForValidate,
        [](Options& o, const std::string& v) {
          o.seed = static_cast<uint32_t>(parseWholeNumber(v, "--seed", 0, std::numeric_limits<uint32_t>::max()));
+       }},
+      {"--editor-fuzz", true, ForValidate,
+       [](Options& o, const std::string& v) {
+         o.editorFuzzSeeds = static_cast<int32_t>(parseWholeNumber(v, "--editor-fuzz", 1, std::numeric_limits<int32_t>::max()));
        }},
   };
   return rules;

@@ -43,6 +43,8 @@ struct Options {
   std::optional<std::string> outputFormat;
   bool floatOutput = false;
   std::optional<uint32_t> seed;
+  // --editor-fuzz N: how many seeds of the editor fuzz validate runs.
+  int32_t editorFuzzSeeds = 0;
   // --click X,Y: a left click on the editor, in editor pixels.
   std::vector<Point> clicks;
 };

@@ -1,7 +1,10 @@
 #include "IsolatedCheck.h"
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <cerrno>
 #include <cstdio>
@@ -25,16 +28,37 @@ void send(int channel, char mark, const std::string& text) {
   }
 }
 
-std::string readAll(int channel) {
-  std::string contents;
+constexpr int millisPerSecond = 1000;
+
+// Whether the child has something to say, or closed its end, within the limit (none: 0).
+bool heardWithin(int channel, int32_t limitSeconds) {
+  if (limitSeconds <= 0) return true;
+  pollfd watched{channel, POLLIN, 0};
+  for (;;) {
+    int ready = poll(&watched, 1, limitSeconds * millisPerSecond);
+    if (ready >= 0) return ready > 0;
+    if (errno != EINTR) return true;
+  }
+}
+
+// Reads the child's messages until it closes its end. False when it stayed silent for longer than
+// the step limit, which leaves the messages read so far in `contents`.
+bool readAll(int channel, int32_t stepLimitSeconds, std::string& contents) {
   char buffer[4096];
-  for (ssize_t count; (count = read(channel, buffer, sizeof buffer)) != 0;) {
+  for (;;) {
+    if (!heardWithin(channel, stepLimitSeconds)) return false;
+    ssize_t count = read(channel, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) break;
+    if (count <= 0) return true;
     contents.append(buffer, static_cast<size_t>(count));
   }
-  return contents;
 }
+
+void reap(pid_t child, int& status) {
+  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 
 // The text of the last line with this mark, or nothing.
 std::string lastMarked(const std::string& messages, char mark) {
@@ -44,6 +68,11 @@ std::string lastMarked(const std::string& messages, char mark) {
     if (messages[start] == mark) found = messages.substr(start + 1, end - start - 1);
   }
   return found;
+}
+
+std::string atStep(const std::string& messages) {
+  std::string step = lastMarked(messages, stepMark);
+  return step.empty() ? "" : " at " + step;
 }
 
 // The child shares the parent's stdio buffers and exit handlers; it leaves through _exit alone.
@@ -59,7 +88,7 @@ std::string lastMarked(const std::string& messages, char mark) {
 
 }  // namespace
 
-void IsolatedCheck::run(const std::function<void(IsolatedCheck&)>& check) {
+void IsolatedCheck::run(const std::function<void(IsolatedCheck&)>& check, int32_t stepLimitSeconds) {
   int channel[2];
   if (pipe(channel) != 0) throw CheckFailure(std::string("cannot make a pipe: ") + strerror(errno));
   fflush(stdout);
@@ -72,17 +101,22 @@ void IsolatedCheck::run(const std::function<void(IsolatedCheck&)>& check) {
     runChild(channel[1], check, isolated);
   }
   close(channel[1]);
-  std::string messages = readAll(channel[0]);
+  std::string messages;
+  bool finished = readAll(channel[0], stepLimitSeconds, messages);
   close(channel[0]);
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  if (!finished) {
+    kill(child, SIGKILL);
+    reap(child, status);
+    throw CheckFailure("the module hung" + atStep(messages) + " (no answer within " + std::to_string(stepLimitSeconds) +
+                       " s)");
   }
+  reap(child, status);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
   std::string failure = lastMarked(messages, failureMark);
   if (!failure.empty()) throw CheckFailure(failure);
   std::string how = WIFSIGNALED(status) ? strsignal(WTERMSIG(status)) : "exit code " + std::to_string(WEXITSTATUS(status));
-  std::string step = lastMarked(messages, stepMark);
-  throw CheckFailure("the module crashed" + (step.empty() ? "" : " at " + step) + " (" + how + ")");
+  throw CheckFailure("the module crashed" + atStep(messages) + " (" + how + ")");
 }
 
 void IsolatedCheck::step(const std::string& what) { send(channel_, stepMark, what); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -6,8 +7,10 @@
 // validate. The check tells where it is with step(); a crash fails it with the last step named.
 class IsolatedCheck {
  public:
-  // Throws CheckFailure with the check's own failure, or with the crash and the step it hit.
-  static void run(const std::function<void(IsolatedCheck&)>& check);
+  // Throws CheckFailure with the check's own failure, or with the crash and the step it hit. With a
+  // step limit, a child that stays in one step longer than that is killed and fails the check as a
+  // hang at that step.
+  static void run(const std::function<void(IsolatedCheck&)>& check, int32_t stepLimitSeconds = 0);
 
   void step(const std::string& what);
 

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "Commands.h"
+#include "EditorFuzz.h"
 #include "Validation.h"
 #include "plugin/Opcodes.h"
 
@@ -97,6 +98,8 @@ int runValidate(const Options& options) {
   }
   auto module = loadModule(modulePath);
   ValidationContext context{modulePath, *module, std::mt19937(seed)};
+  // First, so that each seed starts from the module as loaded, whatever seeds ran before it.
+  if (options.editorFuzzSeeds > 0) runEditorFuzz(context, seed, options.editorFuzzSeeds, report);
   runLifecycleChecks(context, report);
   runParameterChecks(context, report);
   runTextChecks(context, report);

@@ -24,6 +24,8 @@ class GestureHost : public ToolHost {
   std::vector<std::string> events;
 };
 
+}  // namespace
+
 EditorRect editorRectangle(HostedEffect& effect) {
   EditorRect* rectangle = nullptr;
   if (effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rectangle) == 0 || rectangle == nullptr) {
@@ -42,6 +44,8 @@ std::vector<uint32_t> screenOf(const headless::Display& display) {
   }
   return pixels;
 }
+
+namespace {
 
 void idleAndPaint(HostedEffect& effect, headless::Display& display) {
   display.advanceTicks(idleStepMillis);

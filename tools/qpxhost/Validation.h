@@ -3,11 +3,14 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ChannelBuffers.h"
 #include "EffectModule.h"
 #include "Transport.h"
 #include "ValidationReport.h"
+#include "platform/headless/HeadlessDisplay.h"
+#include "plugin/EditorRect.h"
 
 // What every group of checks shares: the module, kept loaded, and one seeded random source.
 struct ValidationContext {
@@ -76,6 +79,11 @@ ChannelBuffers outputBuffersFor(HostedEffect& effect, int64_t frames);
 
 // Loads the module afresh, creates, opens and closes an effect, and unloads it again.
 void checkColdLoad(const std::string& modulePath);
+
+// The editor's rectangle, as the host asks for it; throws CheckFailure for none or an empty one.
+EditorRect editorRectangle(HostedEffect& effect);
+// The display's pixels, row by row.
+std::vector<uint32_t> screenOf(const headless::Display& display);
 
 void runLifecycleChecks(ValidationContext& context, ValidationReport& report);
 void runParameterChecks(ValidationContext& context, ValidationReport& report);
