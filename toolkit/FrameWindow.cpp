@@ -4,6 +4,20 @@
 #include "toolkit/MenuItemPainter.h"
 #include "toolkit/WindowCanvas.h"
 
+namespace {
+
+// No screen is this large; a position beyond it (a window system may report anything while a drag
+// leaves the window) is taken at the edge, so the views' pixel arithmetic never overflows.
+constexpr int32_t farthestPixel = 1 << 24;
+
+int32_t withinReach(int32_t coordinate) {
+  return coordinate < -farthestPixel ? -farthestPixel : (coordinate > farthestPixel ? farthestPixel : coordinate);
+}
+
+Point withinReach(Point where) { return {withinReach(where.x), withinReach(where.y)}; }
+
+}  // namespace
+
 void FrameWindow::paintRequested(platform::NativeContext context, const Rect& area) {
   Canvas canvas(frame_, context, frame_->window);
   frame_->paintArea(&canvas, area);
@@ -12,20 +26,20 @@ void FrameWindow::paintRequested(platform::NativeContext context, const Rect& ar
 // All three buttons take this path; the pressed view reads which are down from the canvas.
 void FrameWindow::buttonPressed(Point where) {
   WindowCanvas canvas(frame_, frame_->window);
-  frame_->onMouseDown(canvas.get(), where);
+  frame_->onMouseDown(canvas.get(), withinReach(where));
 }
 
 // The pointer passing over the window outside a drag reaches nobody, so it costs no canvas.
 void FrameWindow::pointerMoved(Point where, int32_t state) {
   if (frame_->pointerHolder() == nullptr) return;
   WindowCanvas canvas(frame_, frame_->window);
-  frame_->onMouseMoved(canvas.get(), where, state);
+  frame_->onMouseMoved(canvas.get(), withinReach(where), state);
 }
 
 void FrameWindow::buttonReleased(Point where, int32_t state) {
   if (frame_->pointerHolder() == nullptr) return;
   WindowCanvas canvas(frame_, frame_->window);
-  frame_->onMouseUp(canvas.get(), where, state);
+  frame_->onMouseUp(canvas.get(), withinReach(where), state);
 }
 
 void FrameWindow::pointerCaptureLost() { frame_->onMouseCaptureLost(); }

@@ -25,7 +25,6 @@ void ToggleButton::onMouseDown(Canvas* canvas, Point) {
   int32_t buttons = 0;
   if (!pressedWithLeft(canvas, buttons)) return;
   value = static_cast<int32_t>(value) == 0 ? 1.0f : 0.0f;
-  pumpIdle();
   notifyListener(canvas);
 }
 

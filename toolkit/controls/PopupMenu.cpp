@@ -59,7 +59,6 @@ void PopupMenu::focusGained(Canvas* canvas) {
       takeChoice(temporary.get(), chosen);
     }
   }
-  pumpIdle();
   markForRedraw(false);
 }
 
