@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "TestParentWindow.h"
+#include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
 #include "plugin/Opcodes.h"
@@ -22,14 +23,6 @@ constexpr int32_t opensPerRound = 20;
 constexpr int32_t refreshesPerRound = 200;
 constexpr int32_t copiesPerRound = 20000;
 
-// The blocks a knob's refresh changes: the knob and its read-out box, and for Feedback also the
-// curve display, whose colour follows it.
-constexpr int32_t knobSide = 32;
-constexpr int32_t speedReadoutWidth = 27;
-constexpr int32_t feedbackReadoutWidth = 37;
-constexpr int32_t readoutHeight = 11;
-constexpr int32_t curveDisplayWidth = 139;
-constexpr int32_t curveDisplayHeight = 78;
 
 double microsecondsSince(Clock::time_point start, int32_t operations) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / operations;
@@ -103,14 +96,22 @@ void report(const char* what, const char* ratioName, double micros, double floor
 
 }  // namespace
 
+Block blockOf(panel::Kind kind, int32_t parameter) {
+  Rect bounds = panel::find(kind, parameter)->bounds;
+  return {bounds.width(), bounds.height()};
+}
+
 int main() {
   PluginEffect effect(nullptr);
   TestParentWindow parent(panel::width, panel::height);
   PixelCopyFloor floor;
   const std::vector<Block> wholePanel{{panel::width, panel::height}};
-  const std::vector<Block> knobAndReadout{{knobSide, knobSide}, {speedReadoutWidth, readoutHeight}};
+  // The blocks a knob's refresh changes: the knob and its read-out box, and for Feedback also the
+  // curve display, whose colour follows it.
+  const std::vector<Block> knobAndReadout{blockOf(panel::Kind::Knob, ParamSpeed), blockOf(panel::Kind::Readout, ParamSpeed)};
   const std::vector<Block> feedbackBlocks{
-      {knobSide, knobSide}, {feedbackReadoutWidth, readoutHeight}, {curveDisplayWidth, curveDisplayHeight}};
+      blockOf(panel::Kind::Knob, ParamFeedback), blockOf(panel::Kind::Readout, ParamFeedback),
+      blockOf(panel::Kind::CurveDisplay, panel::None)};
   std::vector<double> opens;
   std::vector<double> refreshes;
   std::vector<double> feedbackRefreshes;
