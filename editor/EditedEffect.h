@@ -15,8 +15,6 @@ class EditedEffect {
   // A user's drag of the parameter starts and ends; the host groups what lies between.
   virtual void beginEdit(int32_t index) = 0;
   virtual void endEdit(int32_t index) = 0;
-  // Lets the host run its own idle work while the editor holds the thread.
-  virtual void requestHostIdle() = 0;
 
  protected:
   ~EditedEffect() = default;

@@ -70,7 +70,6 @@ void PluginEffect::setParameterByUser(int32_t index, float value) {
 
 void PluginEffect::beginEdit(int32_t index) { hostBeginEdit(index); }
 void PluginEffect::endEdit(int32_t index) { hostEndEdit(index); }
-void PluginEffect::requestHostIdle() { ExtendedEffectBase::requestHostIdle(); }
 
 void PluginEffect::selectProgram(int32_t program) {
   currentProgram = program;

@@ -38,7 +38,6 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   void setParameterByUser(int32_t index, float value) override;
   void beginEdit(int32_t index) override;
   void endEdit(int32_t index) override;
-  void requestHostIdle() override;
 
   virtual int32_t programSlot();
 

@@ -234,10 +234,6 @@ int32_t Frame::viewCount() { return viewCount_; }
 
 View* Frame::viewAt(int32_t index) { return index >= 0 && index < viewCount_ ? views[index] : nullptr; }
 
-void Frame::pumpIdle() {
-  if (editor) editor->pumpIdle();
-}
-
 uint32_t Frame::tickCount() { return editor ? editor->currentTicks() : 0; }
 
 int32_t Frame::knobModeSetting() { return editor ? editor->knobMode() : 0; }

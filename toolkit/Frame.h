@@ -55,7 +55,6 @@ class Frame : public View {
   void repaint(View* view);
   bool anyRedrawPending();
   void idleRefresh();
-  void pumpIdle();
   uint32_t tickCount();
   int32_t knobModeSetting();
   void setBackgroundBitmap(Bitmap* bitmap);

@@ -2,11 +2,10 @@
 #include <cstdint>
 
 // What a frame needs from the editor that owns it. The toolkit knows its owner only through this:
-// the idle pump that lets the host run after a click has changed a control, the clock, the knob
-// mode the host chose, and the edit gestures that tell the host a parameter is being dragged.
+// the clock, the knob mode the host chose, and the edit gestures that tell the host a parameter is
+// being dragged.
 class FrameOwner {
  public:
-  virtual void pumpIdle() = 0;
   virtual uint32_t currentTicks() = 0;
   virtual int32_t knobMode() = 0;
   virtual void beginParameterEdit(int32_t index) = 0;

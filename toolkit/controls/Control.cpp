@@ -43,10 +43,6 @@ void Control::markForRedraw(bool redraw) {
   }
 }
 
-void Control::pumpIdle() {
-  if (ownerFrame) ownerFrame->pumpIdle();
-}
-
 void Control::setControlValue(float v) {
   value = v;
   clampValue();

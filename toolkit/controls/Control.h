@@ -22,7 +22,6 @@ class Control : public View {
   void onMouseUp(Canvas* canvas, Point where, int32_t state) override;
   void onMouseCaptureLost() override;
 
-  virtual void pumpIdle();
   // Clamped to the range (NaN gives the lower bound), not marked: a different value makes the control
   // need a redraw by itself.
   virtual void setControlValue(float v);

@@ -72,9 +72,9 @@ class EditorFixture : public testing::Test {
   CountingEditor* editor;
 };
 
-TEST_F(EditorFixture, ConstructionStartsThePumpAtTheCurrentTick) {
+TEST_F(EditorFixture, ConstructionLeavesTheEditorDetached) {
   CountingEditor fresh(&effect);
-  EXPECT_EQ(fresh.nextIdleTicks, 0u) << "before the first attach no display answers for the clock";
+  EXPECT_EQ(fresh.currentTicks(), 0u) << "before the first attach no display answers for the clock";
   EXPECT_EQ(fresh.frame, nullptr);
   EXPECT_EQ(fresh.parentWindow, nullptr);
 }
@@ -84,92 +84,6 @@ TEST_F(EditorFixture, OleIsReleasedAsOftenAsItWasInitialised) {
   delete new CountingEditor(nullptr);
   delete new Frame({0, 0, 10, 10}, display.window(), nullptr);
   EXPECT_EQ(display.oleInitBalance(), balance);
-}
-
-TEST_F(EditorFixture, ThePumpRunsAtOnceThenSleepsThroughEarlyCalls) {
-  editor->pumpIdle();
-  EXPECT_EQ(editor->idleTicks, 1);
-  EXPECT_EQ(hostIdles(), 1);
-  EXPECT_EQ(editor->nextIdleTicks, 1100u);
-  uint32_t slept = display.totalSleptMillis();
-  display.advanceTicks(10);
-  editor->pumpIdle();
-  EXPECT_EQ(display.totalSleptMillis(), slept + 4);
-  EXPECT_EQ(editor->idleTicks, 1);
-  EXPECT_EQ(hostIdles(), 1);
-  EXPECT_EQ(editor->nextIdleTicks, 1100u);
-}
-
-TEST_F(EditorFixture, ACallWithinFiftyMillisecondsOfTheDeadlineDoesTheWorkFromItsSleptTime) {
-  editor->pumpIdle();
-  display.setTicks(1060);
-  editor->pumpIdle();
-  EXPECT_EQ(editor->idleTicks, 2);
-  EXPECT_EQ(hostIdles(), 2);
-  EXPECT_EQ(editor->nextIdleTicks, 1064u + 100u);
-}
-
-TEST_F(EditorFixture, TheBoundaryIsFiftyMillisecondsBeforeTheDeadlineAfterTheSleep) {
-  editor->pumpIdle();
-  display.setTicks(1045);  // 1049 after the sleep: one short of the window
-  editor->pumpIdle();
-  EXPECT_EQ(editor->idleTicks, 1);
-  display.setTicks(1046);  // 1050 after the sleep
-  editor->pumpIdle();
-  EXPECT_EQ(editor->idleTicks, 2);
-}
-
-// The 32-bit tick count wraps after about 49.7 days; the pump keeps its rhythm across the wrap and
-// never waits for the count to catch up with a deadline set before it.
-TEST_F(EditorFixture, ThePumpKeepsItsRhythmWhenTheTickCountWraps) {
-  struct Case {
-    uint32_t ranAt;
-    uint32_t calledAt;
-    bool works;
-  };
-  const Case cases[] = {
-      {0xFFFFFFF0u, 0x00000010u, false},  // after the wrap, 68 ms before the deadline at 0x54
-      {0xFFFFFFF0u, 0x00000030u, true},   // within 50 ms of it once the early call has slept
-      {0xFFFFFF00u, 0x00000005u, true},   // long past a deadline set before the wrap
-      {0xFFFFFFC0u, 0xFFFFFFD0u, false},  // before the wrap, early, with the deadline beyond it
-  };
-  for (const Case& c : cases) {
-    display.setTicks(c.ranAt);
-    editor->nextIdleTicks = c.ranAt;
-    editor->pumpIdle();
-    int32_t before = editor->idleTicks;
-    display.setTicks(c.calledAt);
-    editor->pumpIdle();
-    EXPECT_EQ(editor->idleTicks - before, c.works ? 1 : 0) << std::hex << c.ranAt << " then " << c.calledAt;
-  }
-}
-
-TEST_F(EditorFixture, AnIdleFromInsideTheHostsIdleDoesNothingAndTheRefreshWaits) {
-  editor->requestRefresh();
-  recorder.onIdle = [this] {
-    EXPECT_TRUE(editor->inHostIdle);
-    editor->requestRefresh();
-    editor->idleTick();
-  };
-  display.setTicks(2000);
-  editor->pumpIdle();
-  EXPECT_EQ(editor->refreshes, 1) << "the pump's own idle refreshed; the nested one did not";
-  EXPECT_FALSE(editor->inHostIdle);
-  EXPECT_EQ(editor->refreshPending, 1);
-  recorder.onIdle = nullptr;
-  editor->idleTick();
-  EXPECT_EQ(editor->refreshes, 2);
-}
-
-TEST_F(EditorFixture, ThePumpDeliversOnePendingPaint) {
-  Frame* first = new Frame({0, 0, 10, 10}, display.window(), nullptr);
-  Frame* second = new Frame({0, 0, 10, 10}, display.window(), nullptr);
-  display.setTicks(3000);
-  editor->pumpIdle();
-  EXPECT_FALSE(first->firstPaintPending);
-  EXPECT_TRUE(second->firstPaintPending);
-  delete first;
-  delete second;
 }
 
 TEST_F(EditorFixture, KnobModeIsSharedByEveryEditorAndReadThroughAnyFrame) {

@@ -30,7 +30,6 @@ class LoggingListener : public ValueListener {
 class ClockOwner : public FrameOwner {
  public:
   explicit ClockOwner(headless::Display& display) : display_(display) {}
-  void pumpIdle() override {}
   uint32_t currentTicks() override { return display_.tickCount(); }
   int32_t knobMode() override { return 0; }
   void beginParameterEdit(int32_t) override {}

@@ -11,14 +11,14 @@
 #include "toolkit/controls/Control.h"
 
 // A frame on an in-memory display, owned by a stand-in for the editor that keeps the frame painted
-// (on the host's idle between pointer events, and when a control pumps) and logs the host's edit
+// (on the host's idle between pointer events) and logs the host's edit
 // gestures, and a listener that logs the values it is told about, all in one log.
 class ControlFrameFixture : public testing::Test, public FrameOwner, public ValueListener {
  protected:
   using Log = std::vector<std::string>;
 
   ControlFrameFixture() : frame(new Frame({0, 0, 400, 300}, display.window(), this)) {
-    display.setHostIdle([this] { pumpIdle(); });
+    display.setHostIdle([this] { hostIdle(); });
   }
   ~ControlFrameFixture() override { delete frame; }
 
@@ -57,7 +57,7 @@ class ControlFrameFixture : public testing::Test, public FrameOwner, public Valu
     return true;
   }
 
-  void pumpIdle() override {
+  void hostIdle() {
     pumps++;
     frame->idleRefresh();
   }
