@@ -45,11 +45,11 @@ void PanelUi::portChanged(uint32_t port, uint32_t size, uint32_t protocol, const
   effect_.portChanged(port, *static_cast<const float*>(buffer));
 }
 
+// The editor shows the host's changes first, so the display presents them in the same idle.
 bool PanelUi::idle() {
   if (!isOpen()) return false;
-  if (!display_->idle()) return false;
   editor_->idleTick();
-  return true;
+  return display_->idle();
 }
 
 bool PanelUi::show() { return open(); }
