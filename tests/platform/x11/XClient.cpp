@@ -73,7 +73,8 @@ int XErrorCount::errors() const { return xErrors; }
 
 std::vector<uint32_t> windowPixels(Display* connection, Window window, int32_t width, int32_t height) {
   XWindowAttributes attributes{};
-  if (!XGetWindowAttributes(connection, window, &attributes)) return {};
+  // A window that is not on the screen has no pixels to read (and asking is an X error).
+  if (!XGetWindowAttributes(connection, window, &attributes) || attributes.map_state != IsViewable) return {};
   XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
                             AllPlanes, ZPixmap);
   std::vector<uint32_t> pixels;

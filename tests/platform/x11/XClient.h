@@ -44,7 +44,7 @@ class XErrorCount {
 };
 
 // A window's top-left width x height pixels as the X server holds them, as native colour values
-// (red + 256 green + 65536 blue); empty when they cannot be read.
+// (red + 256 green + 65536 blue); empty when they cannot be read or the window is not viewable.
 std::vector<uint32_t> windowPixels(Display* connection, Window window, int32_t width, int32_t height);
 
 // The innermost window of exactly width x height in the tree under `top` (a host's containers often
