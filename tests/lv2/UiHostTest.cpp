@@ -310,6 +310,7 @@ TEST_F(UiHost, EachControlWritesItsPortInThePortsUnits) {
   const std::pair<PortIndex, float> syncOff{PortSync, 0.0f};
   const ControlCase cases[] = {
       {"Feedback knob", {}, drag(35, 176, 10, 170), {PortFeedback}, true},
+      {"Feedback knob, wheel", {}, "mousemove --window %W 35 176 click 4", {PortFeedback}, false},
       {"Sharpness knob", {}, drag(85, 176, 60, 170), {PortSharpness}, true},
       {"Tone knob", {}, drag(135, 176, 160, 170), {PortTone}, true},
       {"Speed knob, free", {syncOff}, drag(195, 176, 215, 170), {PortRate}, true},
