@@ -216,7 +216,8 @@ Rect firstOfKind(panel::Kind kind) {
 // Only the Feedback knob, its read-out and the curves (their colour follows Feedback) change.
 TEST_F(JalvUi, ADragOnFeedbackMovesTheKnobAndTheReadout) {
   ASSERT_NO_FATAL_FAILURE(startJalv({}));
-  std::vector<uint32_t> before = panelPixels();
+  std::vector<uint32_t> before = qpxhostSnapshot({});
+  ASSERT_TRUE(panelBecomes(before)) << "the panel is drawn before the drag";
   input("mousemove --window %W 35 176 mousedown 1 mousemove --window %W 25 176 mousemove --window %W 12 172 mouseup 1");
   std::vector<uint32_t> after;
   EXPECT_TRUE(waitFor(patience, [&] { return (after = panelPixels()) != before && after.size() == before.size(); }));
