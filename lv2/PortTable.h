@@ -9,6 +9,8 @@
 
 constexpr const char* pluginUri = "urn:quennbrik:dravenhol";
 constexpr const char* pluginName = "Dravenhol";
+// The panel, an X11 UI in a binary of its own.
+constexpr const char* uiUri = "urn:quennbrik:dravenhol:ui";
 
 enum PortIndex : uint32_t {
   PortInLeft,

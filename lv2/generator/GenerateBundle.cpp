@@ -1,6 +1,6 @@
 // Writes the bundle's description (manifest.ttl, the plug-in's ports, the factory presets) from the
 // core's tables and the port table, so the files a host reads can never disagree with the binary.
-// usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME
+// usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME UI_BINARY_FILE_NAME
 #include <charconv>
 #include <cstdio>
 #include <fstream>
@@ -25,6 +25,7 @@ const char* const prefixes =
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix time: <http://lv2plug.in/ns/ext/time#> .\n"
+    "@prefix ui: <http://lv2plug.in/ns/extensions/ui#> .\n"
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n\n";
 
@@ -133,11 +134,24 @@ std::string presetsDescription() {
   return text;
 }
 
-std::string manifest(const std::string& binary) {
+// The panel: an X11 window inside the host's (or a top-level one through the show interface),
+// kept up to date from the host's idle calls.
+std::string uiDescription(const std::string& uiBinary) {
+  std::string text = "<" + std::string(uiUri) + ">\n\ta ui:X11UI ;\n";
+  text += "\tui:binary <" + uiBinary + "> ;\n";
+  text += "\tlv2:requiredFeature ui:idleInterface ;\n";
+  text += "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, ui:noUserResize ;\n";
+  text += "\tlv2:extensionData ui:idleInterface, ui:showInterface .\n\n";
+  return text;
+}
+
+std::string manifest(const std::string& binary, const std::string& uiBinary) {
   std::string text = prefixes;
   text += "<" + std::string(pluginUri) + ">\n\ta lv2:Plugin ;\n";
   text += "\tlv2:binary <" + binary + "> ;\n";
+  text += "\tui:ui <" + std::string(uiUri) + "> ;\n";
   text += "\trdfs:seeAlso <" + std::string(pluginFile) + "> .\n\n";
+  text += uiDescription(uiBinary);
   for (int32_t program = 0; program < factoryProgramCount; ++program) {
     text += "<" + presetUri(program) + ">\n\ta pset:Preset ;\n";
     text += "\tlv2:appliesTo <" + std::string(pluginUri) + "> ;\n";
@@ -156,13 +170,13 @@ void writeFile(const std::string& path, const std::string& contents) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME\n", stderr);
+  if (argc != 4) {
+    std::fputs("usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME UI_BINARY_FILE_NAME\n", stderr);
     return 2;
   }
   try {
     std::string folder = argv[1];
-    writeFile(folder + "/manifest.ttl", manifest(argv[2]));
+    writeFile(folder + "/manifest.ttl", manifest(argv[2], argv[3]));
     writeFile(folder + "/" + pluginFile, pluginDescription());
     writeFile(folder + "/" + presetsFile, presetsDescription());
   } catch (const std::exception& error) {

@@ -9,6 +9,7 @@
 #include <glob.h>
 #include <thread>
 
+#include "DummyJackServer.h"
 #include "Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
@@ -162,25 +163,6 @@ TEST_F(ExternalHosts, Lv2filePresetsSoundAsQpxhostsPrograms) {
                             qpxhostRender(input, {"--program", std::to_string(program), "--block", "512"})));
   }
 }
-
-// A JACK server of the test's own on the dummy driver, stopped again with the test.
-class DummyJackServer {
- public:
-  DummyJackServer() : name_("dravenhol-lv2-test-" + std::to_string(getpid())) {
-    setenv("JACK_DEFAULT_SERVER", name_.c_str(), 1);
-    setenv("JACK_NO_START_SERVER", "1", 1);
-    setenv("JACK_NO_AUDIO_RESERVATION", "1", 1);
-    server_ = std::make_unique<RunningTool>("jackd", std::vector<std::string>{"-n", name_, "-d", "dummy", "-r", "44100", "-p", "256"});
-  }
-  ~DummyJackServer() {
-    server_->sendSignal(SIGTERM);
-    server_->finish();
-  }
-
- private:
-  std::string name_;
-  std::unique_ptr<RunningTool> server_;
-};
 
 // jalv, the reference host, on a dummy JACK server: it loads the plug-in, lists the presets, loads
 // one and takes a control change. Commands go in on its standard input.

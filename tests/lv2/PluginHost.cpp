@@ -33,6 +33,23 @@ PluginWorld::PluginWorld() : world_(lilv_world_new()) {
 
 PluginWorld::~PluginWorld() { lilv_world_free(world_); }
 
+std::string PluginWorld::uiBinary(const char* uiClassUri) const {
+  std::string path;
+  LilvUIs* uis = lilv_plugin_get_uis(plugin_);
+  LilvNode* uiClass = lilv_new_uri(world_, uiClassUri);
+  LILV_FOREACH(uis, i, uis) {
+    const LilvUI* ui = lilv_uis_get(uis, i);
+    if (!lilv_ui_is_a(ui, uiClass)) continue;
+    if (char* file = lilv_file_uri_parse(lilv_node_as_uri(lilv_ui_get_binary_uri(ui)), nullptr)) {
+      path = file;
+      lilv_free(file);
+    }
+  }
+  lilv_node_free(uiClass);
+  lilv_uis_free(uis);
+  return path;
+}
+
 uint32_t PluginWorld::portIndex(const char* symbol) const {
   for (uint32_t index = 0; index < portSymbols_.size(); ++index) {
     if (portSymbols_[index] == symbol) return index;

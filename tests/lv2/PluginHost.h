@@ -22,6 +22,8 @@ class PluginWorld {
   UridMap& urids() { return urids_; }
   // Looked up among the symbols read once from the bundle, so a running host allocates nothing.
   uint32_t portIndex(const char* symbol) const;
+  // The file of the plug-in's UI of this class, as the bundle names it; empty when it names none.
+  std::string uiBinary(const char* uiClassUri) const;
 
  private:
   LilvWorld* world_;

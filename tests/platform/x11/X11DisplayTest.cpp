@@ -2,11 +2,9 @@
 // Xlib's macros (None, Bool, Status) would clash with GoogleTest's names, so it comes after it.
 #include <gtest/gtest.h>
 // clang-format off
-#include <X11/Xlib.h>
+#include "x11/XClient.h"
 #include <X11/Xutil.h>
-#include <X11/extensions/XRes.h>
 // clang-format on
-#include <dirent.h>
 
 #include <chrono>
 #include <cmath>
@@ -40,77 +38,18 @@ constexpr Point monoButton{190, 96};
 constexpr Point feedbackReadout{33, 146};
 constexpr Point speedReadout{186, 146};
 
-int countingErrorHandler(Display*, XErrorEvent*);
-int xErrors = 0;
-int countingErrorHandler(Display*, XErrorEvent*) {
-  xErrors++;
-  return 0;
-}
-
-// Every X error of the process counted while it lives, the default handler back afterwards.
-class XErrorCount {
- public:
-  XErrorCount() : previous_(XSetErrorHandler(countingErrorHandler)) { xErrors = 0; }
-  ~XErrorCount() { XSetErrorHandler(previous_); }
-  int errors() const { return xErrors; }
-
- private:
-  int (*previous_)(Display*, XErrorEvent*);
-};
-
-void xdotool(const std::string& arguments) {
-  std::string command = "xdotool " + arguments;
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
-
-int openFiles() {
-  int count = 0;
-  if (DIR* folder = opendir("/proc/self/fd")) {
-    while (readdir(folder)) count++;
-    closedir(folder);
-  }
-  return count;
-}
-
-// The X server's resources of all its clients, and how many clients it has.
-struct ServerResources {
-  int clients = 0;
-  long resources = 0;
-  bool operator==(const ServerResources& other) const {
-    return clients == other.clients && resources == other.resources;
-  }
-};
-
-ServerResources serverResources(Display* connection) {
-  ServerResources counted;
-  XResClient* clients = nullptr;
-  if (!XResQueryClients(connection, &counted.clients, &clients)) return counted;
-  for (int i = 0; i < counted.clients; i++) {
-    int kinds = 0;
-    XResType* types = nullptr;
-    if (!XResQueryClientResources(connection, clients[i].resource_base, &kinds, &types)) continue;
-    for (int k = 0; k < kinds; k++) counted.resources += types[k].count;
-    XFree(types);
-  }
-  XFree(clients);
-  return counted;
-}
-
-// An X server resets when its last client leaves (Xvfb does, unless told not to), and a client that
-// connects during the reset is turned away; a connection held for the whole program keeps one test's
-// end from failing the next one's start.
-void holdTheServer() {
-  static Display* const held = XOpenDisplay(nullptr);
-  (void)held;
-}
+using xclient::openFiles;
+using xclient::ServerResources;
+using xclient::serverResources;
+using xclient::xdotool;
+using xclient::XErrorCount;
 
 // The host's side: its own connection and top-level window, and the module's effect.
 class X11Editor : public testing::Test {
  protected:
   void SetUp() override {
-    const char* name = std::getenv("DISPLAY");
-    if (name == nullptr || *name == '\0') GTEST_SKIP() << "no X display (DISPLAY is not set)";
-    holdTheServer();
+    if (!xclient::displayIsSet()) GTEST_SKIP() << "no X display (DISPLAY is not set)";
+    xclient::holdTheServer();
     host = XOpenDisplay(nullptr);
     ASSERT_NE(host, nullptr);
     parent = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, parentSize, parentSize, 0, 0, 0);
@@ -167,26 +106,7 @@ class X11Editor : public testing::Test {
 
   // The window's pixels as the X server holds them, as native colour values.
   std::vector<uint32_t> windowPixels(const x11::EditorDisplay& display) {
-    XWindowAttributes attributes{};
-    XGetWindowAttributes(host, display.xWindow(), &attributes);
-    XImage* image = XGetImage(host, display.xWindow(), 0, 0, panelWidth, panelHeight, AllPlanes, ZPixmap);
-    std::vector<uint32_t> pixels;
-    if (image == nullptr) return pixels;
-    auto channel = [](unsigned long pixel, unsigned long mask) {
-      int shift = 0;
-      while (((mask >> shift) & 1) == 0) shift++;
-      return static_cast<uint32_t>((pixel & mask) >> shift);
-    };
-    const Visual* visual = attributes.visual;
-    for (int32_t y = 0; y < panelHeight; y++) {
-      for (int32_t x = 0; x < panelWidth; x++) {
-        unsigned long pixel = XGetPixel(image, x, y);
-        pixels.push_back(channel(pixel, visual->red_mask) | channel(pixel, visual->green_mask) << 8 |
-                         channel(pixel, visual->blue_mask) << 16);
-      }
-    }
-    XDestroyImage(image);
-    return pixels;
+    return xclient::windowPixels(host, display.xWindow(), panelWidth, panelHeight);
   }
 
   // The panel as the in-memory display shows it (what qpxhost snapshot writes).

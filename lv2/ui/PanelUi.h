@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "lv2/ui/PortBoundEffect.h"
+#include "platform/x11/EditorDisplay.h"
+
+class PluginEditor;
+
+// What a host offers a UI instance, read from its features.
+struct HostServices {
+  // The host's window to live in; 0 when the host wants a top-level window it shows through the
+  // show interface.
+  x11::WindowId parent = 0;
+  // The host's write function and its controller.
+  void (*write)(void* controller, uint32_t port, uint32_t size, uint32_t protocol, const void* buffer) = nullptr;
+  void* controller = nullptr;
+  // ui:touch, when offered.
+  void (*touch)(void* handle, uint32_t port, bool grabbed) = nullptr;
+  void* touchHandle = nullptr;
+};
+
+// One UI instance: the panel in an X window of its own connection, bound to the plug-in's ports.
+// Inside a host's window the panel opens with the instance; as a top-level window it opens on
+// show() and closes on hide().
+class PanelUi final : private PortBoundEffect::PortWriter, private x11::WheelListener {
+ public:
+  explicit PanelUi(const HostServices& host);
+  ~PanelUi();
+  PanelUi(const PanelUi&) = delete;
+  PanelUi& operator=(const PanelUi&) = delete;
+
+  // True while the panel is open (after show() for a top-level window).
+  bool isOpen() const { return editor_ != nullptr; }
+  bool embedded() const { return host_.parent != 0; }
+  // The X window the host embeds; 0 while closed.
+  x11::WindowId widget() const;
+
+  void portChanged(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer);
+  // The host's idle: input, host changes and painting. False once the window is gone.
+  bool idle();
+  bool show();
+  void hide();
+
+ private:
+  void writePort(PortIndex port, float value) override;
+  void touchPort(PortIndex port, bool grabbed) override;
+  void wheelTurned(float distance) override;
+  bool open();
+  void close();
+
+  HostServices host_;
+  PortBoundEffect effect_;
+  std::unique_ptr<x11::EditorDisplay> display_;
+  std::unique_ptr<PluginEditor> editor_;
+};

@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+
+#include "core/Parameters.h"
+#include "editor/EditedEffect.h"
+#include "lv2/PortTable.h"
+
+// The effect as a UI reaches it: through the plug-in's control ports. The host tells the UI each
+// port's value (portChanged), and the UI tells the host a user's value in the port's own units.
+// One parameter per port, except Speed: the rate port while free-running, the note port while
+// synchronised. Both are kept, so toggling Sync shows the speed the host holds for the new mode.
+// Everything runs on the host's UI thread.
+class PortBoundEffect : public EditedEffect {
+ public:
+  // Where a user's value goes: the host's write function for a control port's float value.
+  class PortWriter {
+   public:
+    virtual void writePort(PortIndex port, float value) = 0;
+    // The start and end of a user's gesture on a port; hosts without the touch feature ignore it.
+    virtual void touchPort(PortIndex port, bool grabbed) = 0;
+
+   protected:
+    ~PortWriter() = default;
+  };
+
+  explicit PortBoundEffect(PortWriter& writer);
+
+  // A port's value as the host sent it; ports that are not controls and indices past the table are
+  // ignored. The parameter it sets is marked for the editor's next idle.
+  void portChanged(uint32_t port, float value);
+
+  float parameterValue(int32_t index) override;
+  uint32_t takeHostChanges() override;
+  void setParameterByUser(int32_t index, float value) override;
+  void beginEdit(int32_t index) override;
+  void endEdit(int32_t index) override;
+  void requestHostIdle() override {}
+
+ private:
+  bool syncIsOn() const { return isOn(values_[ParamSync]); }
+  // The port that carries a parameter now (Speed's depends on Sync); PortCount for none.
+  PortIndex portOf(int32_t index) const;
+  void showSpeedOfMode();
+  void markChanged(int32_t index) { hostChanges_ |= 1u << index; }
+
+  PortWriter& writer_;
+  float values_[ParamCount];
+  // Speed as the rate port and as the note port last gave it.
+  float rateSpeed_;
+  float noteSpeed_;
+  uint32_t hostChanges_ = 0;
+};
