@@ -34,7 +34,6 @@ class PortBoundEffect : public EditedEffect {
   void setParameterByUser(int32_t index, float value) override;
   void beginEdit(int32_t index) override;
   void endEdit(int32_t index) override;
-  void requestHostIdle() override {}
 
  private:
   bool syncIsOn() const { return isOn(values_[ParamSync]); }
