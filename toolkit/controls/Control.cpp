@@ -102,8 +102,9 @@ bool Control::pressedWithLeft(Canvas* canvas, int32_t& buttons) {
 
 bool Control::restoresHomeValue(Canvas* canvas, int32_t buttons) {
   if (buttons != (ButtonLeft | KeyControl)) return false;
+  float before = value;
   value = getHomeValue();
-  notifyIfMoved(canvas);
+  notifyIfMoved(canvas, before);
   return true;
 }
 
@@ -112,14 +113,15 @@ bool Control::turnByWheel(Canvas* canvas, float distance) {
   if (!mouseEnabled || std::isnan(distance)) return false;
   float change = distance * wheelStep;
   if (canvas && (canvas->mouseButtons() & KeyShift)) change *= fineWheelFactor;
+  float before = value;
   value += change;
   clampValue();
-  notifyIfMoved(canvas);
+  notifyIfMoved(canvas, before);
   return true;
 }
 
-void Control::notifyIfMoved(Canvas* canvas) {
-  if (needsRedraw()) notifyListener(canvas);
+void Control::notifyIfMoved(Canvas* canvas, float before) {
+  if (value != before) notifyListener(canvas);
 }
 
 // A control made without a listener still works; it just has nobody to tell.

@@ -72,8 +72,10 @@ class Control : public View {
   bool restoresHomeValue(Canvas* canvas, int32_t buttons);
   // The wheel of knobs and sliders: a step per unit of distance, a tenth of it with Shift.
   bool turnByWheel(Canvas* canvas, float distance);
-  // Tells the listener when the value differs from what is on screen (or a redraw is pending).
-  void notifyIfMoved(Canvas* canvas);
+  // Tells the listener when the value differs from the one it had before the event. Not what is on
+  // screen: without a repaint between two events, a value moved away and back onto the painted one
+  // would go untold, leaving the listener with the value in between.
+  void notifyIfMoved(Canvas* canvas, float before);
   void notifyListener(Canvas* canvas);
   // Keyed when the view is transparent, opaque otherwise.
   void drawBitmap(Bitmap* bitmap, Canvas* canvas, Rect dest, Point sourceOrigin);

@@ -213,13 +213,14 @@ void Knob::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
 }
 
 void Knob::follow(Canvas* canvas, Point where, int32_t buttons) {
+  float before = value;
   if (linearDrag_) {
     value = linearDragValue(linear_, where, buttons);
     clampValue();
   } else {
     value = circularDragValue(circular_, localPoint(where));
   }
-  notifyIfMoved(canvas);
+  notifyIfMoved(canvas, before);
 }
 
 bool Knob::onWheelTurn(Canvas* canvas, Point, float distance) { return turnByWheel(canvas, distance); }

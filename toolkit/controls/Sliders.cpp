@@ -152,9 +152,10 @@ void Slider::onMouseDown(Canvas* canvas, Point where) {
 // Recomputed at every move from the pointer's absolute position.
 void Slider::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
   if (!isDragging()) return;
+  float before = value;
   value = dragValue(fine_, state, where, dragOrigin_);
   clampValue();
-  notifyIfMoved(canvas);
+  notifyIfMoved(canvas, before);
 }
 
 bool Slider::onWheelTurn(Canvas* canvas, Point, float distance) { return turnByWheel(canvas, distance); }

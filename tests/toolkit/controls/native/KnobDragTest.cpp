@@ -91,6 +91,20 @@ TEST_F(KnobDrag, ControlClickRestoresTheHomeValueOnceWithoutAGesture) {
   EXPECT_EQ(heard.back(), "end 3");
 }
 
+// A busy host gives no idle between events, so nothing repaints the knob: a value taken back onto the
+// one on screen must still be told, or the listener keeps the value in between.
+TEST_F(KnobDrag, AValueTakenBackOntoThePaintedOneWithoutARepaintIsStillHeard) {
+  display.setHostIdle([] {});
+  setValue(0.5f);
+  EXPECT_EQ(turnWheel({116, 116}, 0, 1.0f), Log{"0.600"});
+  EXPECT_EQ(turnWheel({116, 116}, 0, -1.0f), Log{"0.500"}) << "the wheel";
+  EXPECT_EQ(turnWheel({116, 116}, 0, 1.0f), Log{"0.600"});
+  EXPECT_EQ(press({116, 100}, {{{116, 100}, L | KeyControl}}), Log{"0.500"}) << "the home value";
+  mode = 2;
+  Log heard = press({116, 116}, {{{116, 116}, L}, {{126, 116}, L}, {{116, 116}, L}, {{116, 116}, 0}});
+  EXPECT_EQ(heard, (Log{"begin 3", "0.550", "0.500", "end 3"})) << "a drag";
+}
+
 TEST_F(KnobDrag, OtherButtonsAndADisabledKnobIgnoreThePress) {
   setValue(0.2f);
   EXPECT_EQ(press({116, 100}, {{{116, 100}, ButtonRight}}), Log{});

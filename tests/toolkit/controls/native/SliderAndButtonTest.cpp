@@ -45,6 +45,21 @@ TEST_F(SliderDrag, FollowsThePointerWithinItsRangeAndTellsOnlyOfMoves) {
   EXPECT_EQ(heard, (Log{"begin 5", "0.500", "1.000", "0.000", "end 5"}));
 }
 
+// A busy host gives no idle between events, so nothing repaints the slider: a drag that takes the
+// value back onto the one on screen must still tell it, or the listener keeps the value in between.
+TEST_F(SliderDrag, ADragBackOntoThePaintedValueWithoutARepaintIsStillHeard) {
+  display.setHostIdle([] {});
+  setValue(0.5f);
+  Log heard = press({247, 117}, {{{247, 117}, L},
+                                 {{247, 117}, L},
+                                 {{247, 57}, L},
+                                 {{247, 57}, L},
+                                 {{247, 117}, L},
+                                 {{247, 117}, L},
+                                 {{247, 117}, 0}});
+  EXPECT_EQ(heard, (Log{"begin 5", "1.000", "0.500", "end 5"}));
+}
+
 TEST_F(SliderDrag, LeavesBeforeComputingOnceTheButtonIsUp) {
   setValue(0.2f);
   EXPECT_EQ(press({247, 117}, {{{247, 117}, L}, {{247, 117}, 0}}), (Log{"begin 5", "end 5"}));
