@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "UridMap.h"
+#include "lv2/TransportFollower.h"
 
 // The built bundle loaded through lilv, as an LV2 host loads it.
 class PluginWorld {
@@ -35,15 +36,9 @@ class PluginWorld {
 // How a message's numbers are written: hosts use all four types.
 enum class NumberType { Float, Double, Int, Long };
 
-// The fields of one time:Position message, each sent or not.
-struct PositionFields {
-  std::optional<double> beatsPerMinute;
-  std::optional<double> beatUnit;
-  std::optional<double> beat;
-  std::optional<double> bar;
-  std::optional<double> barBeat;
-  std::optional<double> beatsPerBar;
-  std::optional<double> speed;
+// The fields of one time:Position message, each sent or not, as the plug-in reads them, and the type
+// the host writes its numbers in.
+struct PositionFields : PositionMessage {
   NumberType type = NumberType::Double;
 };
 
