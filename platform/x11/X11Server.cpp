@@ -117,6 +117,7 @@ EditorDisplay::Server::~Server() {
     while (nextEvent(event)) {
       if (event.type == DestroyNotify && event.xdestroywindow.window == window_) gone_ = true;
     }
+    giveBackFocus();
     presenter_.reset();
     for (Cursor cursor : cursors_) {
       if (cursor != None) XFreeCursor(connection_, cursor);
@@ -309,6 +310,20 @@ bool EditorDisplay::Server::keyboardFocusLeft(const XFocusChangeEvent& event) {
   return focus != window_;
 }
 
+// The focus the panel took for typing goes back where it was, unless the host has moved it on: left
+// to revert, it would land on an ancestor window and keys would stop reaching the host's other
+// windows.
+void EditorDisplay::Server::giveBackFocus() {
+  if (!tookFocus_) return;
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(connection_, &focus, &revert);
+  if (focus == window_ || focus == parent_ || focus == None || gone_) {
+    XSetInputFocus(connection_, focusBefore_, revertBefore_, CurrentTime);
+  }
+  tookFocus_ = false;
+}
+
 // What the host's destruction of its window does: every frame hears its window is gone.
 void EditorDisplay::Server::windowGone() {
   if (gone_) return;
@@ -402,6 +417,8 @@ platform::NativeWindow EditorDisplay::Server::createEditControl(platform::Native
   platform::NativeWindow edit = screen_.createEditControl(parent, area, text, alignment, font, events);
   if (edit != nullptr && !gone_) {
     ErrorTrap trap(connection_);
+    if (!tookFocus_) XGetInputFocus(connection_, &focusBefore_, &revertBefore_);
+    tookFocus_ = true;
     XSetInputFocus(connection_, window_, RevertToParent, CurrentTime);
   }
   return edit;

@@ -64,6 +64,7 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   void handleKey(XKeyEvent& event);
   bool keyboardFocusLeft(const XFocusChangeEvent& event);
   void windowGone();
+  void giveBackFocus();
   void presentChanges();
   void present(const Rect& area);
 
@@ -87,6 +88,10 @@ class EditorDisplay::Server final : public headless::DisplayServer {
   Point pointer_{0, 0};
   int32_t pointerFlags_ = 0;
   WheelListener* wheel_ = nullptr;
+  // The keyboard focus before a read-out took it, to give back when the panel closes.
+  bool tookFocus_ = false;
+  Window focusBefore_ = None;
+  int revertBefore_ = RevertToPointerRoot;
   std::array<Cursor, systemCursorCount> cursors_{};  // made when first shown
 };
 
