@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/NoteTable.h"
+#include "core/Version.h"
 #include "editor/CurveDisplay.h"
 #include "platform/Fonts.h"
 #include "toolkit/Bitmap.h"
@@ -22,7 +23,6 @@ constexpr Color ColorReadoutBack{0, 15, 67, 0};
 
 // One wheel notch moves the Speed knob by about one note.
 constexpr float speedWheelStep = 1.0f / noteCount;
-constexpr const char* versionText = "1.0";
 // The note menu's style: draws nothing itself, checks the current note, opens over the read-out.
 constexpr int32_t noteMenuStyle = DisplayHidden | MenuCheckCurrent | MenuAtTop;
 // The note menu starts a new group before the triplets and before the dotted notes.
@@ -196,7 +196,7 @@ Control* PluginEditor::makeAboutScreen(const panel::Item& item) {
   Bitmap* picture = holdShared(sharedAboutPicture, item.bitmap);
   Rect overlay{0, 0, picture ? picture->width() : 0, picture ? picture->height() : 0};
   char caption[32];
-  std::snprintf(caption, sizeof caption, "Version %s", versionText);
+  std::snprintf(caption, sizeof caption, "Version %s", releaseText);
   auto* about = new (std::nothrow)
       CaptionedSplashOverlay(item.bounds, this, item.tag, picture, overlay, {0, 0}, aboutCaptionOrigin, caption);
   if (about) about->captionColor = ColorReadoutText;
