@@ -41,7 +41,12 @@ void writeOutput(float& out, float y) {
 
 }  // namespace
 
-Processor::Processor() : denormalGuard_(initialDenormalGuard) { reset(); }
+Processor::Processor() { restart(); }
+
+void Processor::restart() {
+  reset();
+  denormalGuard_ = initialDenormalGuard;
+}
 
 void Processor::reset() {
   comb_.reset();

@@ -17,8 +17,12 @@ class Processor {
  public:
   Processor();
 
-  // Silence in the lines and filters, the LFO restarting: what a host's resume asks for.
+  // Silence in the lines and filters, the LFO restarting: what a Qpx host's resume asks for. The
+  // denormal guard goes on with the sign it has, as such hosts have always heard it.
   void reset();
+  // Everything as when made, the denormal guard too, so that the next block sounds bit for bit as a
+  // fresh processor's: what an LV2 host's activation asks for.
+  void restart();
 
   // Whether a block with these values follows the host's tempo, so the caller knows to ask for it.
   static bool followsTempo(const float (&values)[ParamCount]) { return isOn(values[ParamSync]); }

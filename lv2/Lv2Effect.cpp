@@ -1,7 +1,5 @@
 #include "lv2/Lv2Effect.h"
 
-#include <lv2/atom/util.h>
-
 #include <algorithm>
 #include <limits>
 
@@ -29,8 +27,11 @@ void Lv2Effect::connect(uint32_t port, void* data) {
   if (port < PortCount) ports_[port] = data;
 }
 
-// The processor's LFO realigns at its first synchronised block after a reset.
-void Lv2Effect::activate() { processor_.reset(); }
+// Nothing heard or followed before survives: a re-activated instance is a fresh one.
+void Lv2Effect::activate() {
+  processor_.restart();
+  transport_ = TransportFollower(sampleRate_);
+}
 
 float Lv2Effect::control(PortIndex port) const {
   const auto* value = static_cast<const float*>(ports_[port]);
@@ -40,6 +41,12 @@ float Lv2Effect::control(PortIndex port) const {
 bool Lv2Effect::audioConnected() const {
   return ports_[PortInLeft] != nullptr && ports_[PortInRight] != nullptr && ports_[PortOutLeft] != nullptr &&
          ports_[PortOutRight] != nullptr;
+}
+
+const LV2_Atom_Sequence* Lv2Effect::timeSequence() const {
+  const auto* sequence = static_cast<const LV2_Atom_Sequence*>(ports_[PortTime]);
+  if (sequence == nullptr || !urids_ || sequence->atom.type != urids_->atomSequence) return nullptr;
+  return sequence->atom.size >= sizeof sequence->body ? sequence : nullptr;
 }
 
 void Lv2Effect::readValues(float (&values)[ParamCount]) const {
@@ -56,11 +63,11 @@ void Lv2Effect::run(uint32_t frames) {
   float values[ParamCount];
   readValues(values);
   uint32_t done = 0;
-  const auto* sequence = static_cast<const LV2_Atom_Sequence*>(ports_[PortTime]);
-  if (sequence != nullptr && urids_ && sequence->atom.type == urids_->atomSequence) {
+  if (const LV2_Atom_Sequence* sequence = timeSequence()) {
     // Events stamped in another unit than frames (beats) apply where the block stands.
     bool inFrames = sequence->body.unit == 0 || sequence->body.unit == urids_->atomFrameTime;
-    LV2_ATOM_SEQUENCE_FOREACH (sequence, event) {
+    SequenceEvents events(*sequence);
+    while (const LV2_Atom_Event* event = events.next()) {
       uint32_t at = inFrames ? eventFrame(event->time.frames, done, frames) : done;
       processFrames(done, at - done, values);
       done = at;

@@ -17,7 +17,7 @@ class Lv2Effect {
   Lv2Effect(float sampleRate, const LV2_URID_Map* map);
 
   void connect(uint32_t port, void* data);
-  // The host (re)starts processing: silence in the lines, the LFO restarting.
+  // The host (re)starts processing: everything as in a fresh instance, the transport forgotten.
   void activate();
   // Nothing happens while an audio port is unconnected.
   void run(uint32_t frames);
@@ -27,6 +27,9 @@ class Lv2Effect {
   const float* input(PortIndex port) const { return static_cast<const float*>(ports_[port]); }
   float* output(PortIndex port) const { return static_cast<float*>(ports_[port]); }
   bool audioConnected() const;
+  // The time port's sequence when it is one this instance can read (a map, the sequence type, a
+  // body header within its size); null otherwise.
+  const LV2_Atom_Sequence* timeSequence() const;
   // The values of every parameter but Speed, which each stretch of frames chooses for itself.
   void readValues(float (&values)[ParamCount]) const;
   // Frames from `offset` at one transport position.

@@ -1,4 +1,4 @@
-// The bundle in hosts nobody here wrote: lilv's tools, Debian's LV2 schemas, lv2file and jalv.
+// The bundle in hosts nobody here wrote: lilv's tools, the LV2 specification's schemas, lv2file and jalv.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -105,9 +105,20 @@ TEST_F(ExternalHosts, Lv2infoShowsPortsRangesScalePointsAndPresets) {
   }
 }
 
-TEST_F(ExternalHosts, SordValidatePassesTheBundleAgainstDebiansSchemas) {
-  std::vector<std::string> files = filesMatching("/usr/lib/lv2/*.lv2/*.ttl");
-  ASSERT_FALSE(files.empty()) << "no LV2 schema files in /usr/lib/lv2";
+// The LV2 specification's own bundles (Debian's lv2-dev), by name: other plug-ins installed beside
+// them are not ours to validate, and some of them do not pass.
+constexpr const char* specificationBundles[] = {
+    "atom",  "buf-size",   "core",    "data-access", "dynmanifest", "event", "instance-access", "log", "midi",
+    "morph", "options",    "parameters", "patch",    "port-groups", "port-props", "presets", "resize-port",
+    "schemas", "state",    "time",    "ui",          "units",       "uri-map", "urid",  "worker"};
+
+TEST_F(ExternalHosts, SordValidatePassesTheBundleAgainstTheSpecificationsBundles) {
+  std::vector<std::string> files;
+  for (const char* bundle : specificationBundles) {
+    std::vector<std::string> found = filesMatching("/usr/lib/lv2/" + std::string(bundle) + ".lv2/*.ttl");
+    ASSERT_FALSE(found.empty()) << "no " << bundle << ".lv2 in /usr/lib/lv2 (Debian's lv2-dev)";
+    files.insert(files.end(), found.begin(), found.end());
+  }
   for (const char* name : {"manifest.ttl", "dravenhol.ttl", "presets.ttl"}) files.push_back(bundleFolder + "/" + name);
   ToolRun run = runProgram("sord_validate", files);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
