@@ -143,7 +143,7 @@ bool anyDenormal(const float* values, size_t count) {
 }
 
 bool stateHasDenormal(const PluginEffect& effect) {
-  const Processor& sound = effect.processor;
+  const Processor& sound = effect.processor();
   for (int32_t k = 0; k < 2; ++k) {
     float filterState[2] = {sound.filter(k).low(), sound.filter(k).band()};
     if (anyDenormal(filterState, 2) || anyDenormal(sound.comb().line(k), CombLine::length)) return true;

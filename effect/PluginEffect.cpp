@@ -1,6 +1,5 @@
 #include "effect/PluginEffect.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,15 +21,9 @@ constexpr int32_t wheelExtensionValue = 0x57686565;
 
 constexpr int32_t tempoAndPosition = TIME_TEMPO_VALID | TIME_POSITION_VALID;
 
-constexpr uint32_t allParameters = (1u << ParamCount) - 1;
-
 }  // namespace
 
 PluginEffect::PluginEffect(HostCallback callback) : ExtendedEffectBase(callback, factoryProgramCount, ParamCount) {
-  for (int32_t p = 0; p < factoryProgramCount; ++p) {
-    snprintf(programNames[p], programNameCapacity, "%s", factoryPrograms[p].name);
-    for (int32_t i = 0; i < ParamCount; ++i) programParams_[p][i].store(factoryPrograms[p].values[i]);
-  }
   setInputCount(2);
   setOutputCount(2);
   setEffectId(fourCharCode("Drv3"));
@@ -41,55 +34,37 @@ PluginEffect::PluginEffect(HostCallback callback) : ExtendedEffectBase(callback,
 
 EffectBase* createEffectInstance(HostCallback callback) { return new (std::nothrow) PluginEffect(callback); }
 
-void PluginEffect::storeParam(int32_t index, float value) {
-  currentParams()[index].store(value, std::memory_order_relaxed);
-}
+void PluginEffect::setParamValue(int32_t index, float value) { state_.setFromHost(index, value); }
 
-// The value is made valid here, where it enters, so nothing downstream sees NaN or a value
-// outside 0..1.
-void PluginEffect::setParamValue(int32_t index, float value) {
-  if (!isParam(index)) return;
-  storeParam(index, clampToUnit(value));
-  hostChanges_.fetch_or(1u << index, std::memory_order_release);
-}
-
-float PluginEffect::paramValue(int32_t index) {
-  return isParam(index) ? currentParams()[index].load(std::memory_order_relaxed) : 0.0f;
-}
+float PluginEffect::paramValue(int32_t index) { return state_.value(index); }
 
 float PluginEffect::parameterValue(int32_t index) { return paramValue(index); }
 
-uint32_t PluginEffect::takeHostChanges() { return hostChanges_.exchange(0, std::memory_order_acquire); }
+uint32_t PluginEffect::takeHostChanges() { return state_.takeHostChanges(); }
 
 void PluginEffect::setParameterByUser(int32_t index, float value) {
-  if (!isParam(index)) return;
-  value = clampToUnit(value);
-  storeParam(index, value);
-  automateHost(index, value);
+  if (isParam(index)) automateHost(index, state_.setFromUser(index, value));
 }
 
 void PluginEffect::beginEdit(int32_t index) { hostBeginEdit(index); }
 void PluginEffect::endEdit(int32_t index) { hostEndEdit(index); }
 
-void PluginEffect::selectProgram(int32_t program) {
-  currentProgram = program;
-  hostChanges_.fetch_or(allParameters, std::memory_order_release);
-}
+int32_t PluginEffect::programIndex() { return state_.program(); }
 
-void PluginEffect::renameProgram(char* text) {
-  if (text == nullptr) return;
-  snprintf(programNames[currentProgram], longestProgramName + 1, "%s", text);
-}
+void PluginEffect::selectProgram(int32_t program) { state_.selectProgram(program); }
 
-void PluginEffect::writeProgramName(char* text) { writeHostText(text, programNames[currentProgram]); }
+void PluginEffect::renameProgram(char* text) { state_.renameProgram(text); }
+
+void PluginEffect::writeProgramName(char* text) { writeHostText(text, state_.programName(state_.program())); }
 
 bool PluginEffect::writeProgramNameAt(int32_t, int32_t index, char* text) {
   if (index < 0 || index >= programCount || text == nullptr) return false;
   // Hosts list untouched programs apart by their number.
-  if (strcmp(programNames[index], "Init") == 0) {
+  const char* name = state_.programName(index);
+  if (strcmp(name, "Init") == 0) {
     writeHostInt(text, index + 1, "Init %lld");
   } else {
-    writeHostText(text, programNames[index]);
+    writeHostText(text, name);
   }
   return true;
 }
@@ -129,9 +104,7 @@ int32_t PluginEffect::vendorExtension(int32_t index, int32_t value, void*, float
   return editor()->wheelMoved(opt) ? 1 : 0;
 }
 
-int32_t PluginEffect::programSlot() { return currentProgram; }
-
-void PluginEffect::onActivate() { processor.reset(); }
+void PluginEffect::onActivate() { processor_.reset(); }
 
 void PluginEffect::processAdding(float** inputs, float** outputs, int32_t frames) {
   processBlock(inputs, outputs, frames, OutputMode::Add);
@@ -143,10 +116,10 @@ void PluginEffect::processOverwriting(float** inputs, float** outputs, int32_t f
 
 void PluginEffect::processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode) {
   float values[ParamCount];
-  for (int32_t i = 0; i < ParamCount; ++i) values[i] = currentParams()[i].load(std::memory_order_relaxed);
+  state_.readValues(values);
   Transport storage;
   const Transport* transport = Processor::followsTempo(values) ? hostTransport(storage) : nullptr;
-  processor.process(inputs, outputs, frames, values, sampleRate(), transport, mode);
+  processor_.process(inputs, outputs, frames, values, sampleRate(), transport, mode);
 }
 
 const Transport* PluginEffect::hostTransport(Transport& storage) {

@@ -1,17 +1,15 @@
 #pragma once
-#include <atomic>
 #include <cstdint>
 
-#include "core/FactoryPrograms.h"
+#include "core/EffectState.h"
 #include "core/Processor.h"
 #include "editor/EditedEffect.h"
 #include "plugin/ExtendedEffectBase.h"
 #include "plugin/ModuleEntry.h"
 
-// The Qpx module: the host interface around the processing core, the nine programs the host
-// switches between, and the editor it creates. A host may set values from its audio thread while
-// the editor reads them on the UI thread, so values and change marks are atomic; the editor takes
-// the marks at its idle and never runs on the host's calling thread.
+// The Qpx module: the host interface around the processing core and the effect's state, and the
+// editor it creates. The editor takes the host's changes at its idle and never runs on the host's
+// calling thread.
 class PluginEffect : public ExtendedEffectBase, public EditedEffect {
  public:
   explicit PluginEffect(HostCallback callback);
@@ -20,6 +18,7 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   float paramValue(int32_t index) override;
   void processAdding(float** inputs, float** outputs, int32_t frames) override;
   void processOverwriting(float** inputs, float** outputs, int32_t frames) override;
+  int32_t programIndex() override;
   void selectProgram(int32_t program) override;
   void renameProgram(char* text) override;
   void writeProgramName(char* text) override;
@@ -39,22 +38,14 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   void beginEdit(int32_t index) override;
   void endEdit(int32_t index) override;
 
-  virtual int32_t programSlot();
-
-  static constexpr int32_t programNameCapacity = 129;
-  static constexpr int32_t longestProgramName = 64;
-
-  char programNames[factoryProgramCount][programNameCapacity];
-  Processor processor;
+  const Processor& processor() const { return processor_; }
 
  private:
-  std::atomic<float>* currentParams() { return programParams_[currentProgram]; }
-  bool syncIsOn() { return isOn(currentParams()[ParamSync].load(std::memory_order_relaxed)); }
-  void storeParam(int32_t index, float value);
+  bool syncIsOn() const { return isOn(state_.value(ParamSync)); }
   void processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode);
   // The host's tempo and position, when it delivers both.
   const Transport* hostTransport(Transport& storage);
 
-  std::atomic<float> programParams_[factoryProgramCount][ParamCount];
-  std::atomic<uint32_t> hostChanges_{0};
+  EffectState state_;
+  Processor processor_;
 };

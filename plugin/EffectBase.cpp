@@ -111,8 +111,8 @@ intptr_t EffectBase::dispatch(int32_t opcode, int32_t index, int32_t value, void
 
 void EffectBase::onOpen() {}
 void EffectBase::onClose() {}
-int32_t EffectBase::programIndex() { return currentProgram; }
-void EffectBase::selectProgram(int32_t program) { currentProgram = program; }
+int32_t EffectBase::programIndex() { return currentProgram_; }
+void EffectBase::selectProgram(int32_t program) { currentProgram_ = program; }
 void EffectBase::renameProgram(char* text) { writeHostText(text, ""); }
 void EffectBase::writeProgramName(char* text) { writeHostText(text, ""); }
 void EffectBase::writeParamUnit(int32_t, char* text) { writeHostText(text, ""); }

@@ -68,7 +68,6 @@ class EffectBase {
   HostCallback hostCallback;
   int32_t programCount;
   int32_t paramCount;
-  int32_t currentProgram = 0;
   int32_t blockSizeFrames = 1024;
   EffectRecord record;
 
@@ -81,6 +80,7 @@ class EffectBase {
 
  private:
   std::unique_ptr<EffectEditor> editor_;
+  int32_t currentProgram_ = 0;
 };
 
 // The effect behind a record the host hands back.

@@ -171,8 +171,8 @@ TEST_P(FixedTuning, FollowsSharpnessAndSampleRate) {
   effect->changeSampleRate(GetParam().sampleRate);
   effect->processOverwriting(nullptr, nullptr, 0);
   float expected = expectedTuning(GetParam().centreHz, GetParam().sampleRate);
-  EXPECT_FLOAT_EQ(effect->processor.filter(0).tuning(), expected);
-  EXPECT_FLOAT_EQ(effect->processor.filter(1).tuning(), expected);
+  EXPECT_FLOAT_EQ(effect->processor().filter(0).tuning(), expected);
+  EXPECT_FLOAT_EQ(effect->processor().filter(1).tuning(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(SweepOff, FixedTuning,
@@ -200,7 +200,7 @@ TEST_P(Sweep, CentreFollowsTheBlockStartPhaseOnlyWhenSweeping) {
   effect->setParamValue(ParamMonoStereo, 1.0f);
   StereoBlock block(64);
   effect->processOverwriting(block.channels(), block.channels(), 64);
-  const Processor& sound = effect->processor;
+  const Processor& sound = effect->processor();
   if (GetParam().sweeps) {
     EXPECT_FLOAT_EQ(sound.filter(0).tuning(), expectedTuning(2500.0, fs));
     EXPECT_FLOAT_EQ(sound.filter(1).tuning(), expectedTuning(5000.0, fs));
@@ -228,12 +228,12 @@ TEST(FreeRunning, PhaseAdvancesByTheRateInDegreesPerSample) {
   StereoBlock block(1);
   effect->processOverwriting(block.channels(), block.channels(), 1);
   double step = (0.5f * 9.99f + 0.01f) * (360.0f / 44100.0f);
-  EXPECT_EQ(effect->processor.lfo().phase(0), static_cast<float>(step));
+  EXPECT_EQ(effect->processor().lfo().phase(0), static_cast<float>(step));
 
   effect->setParamValue(ParamSpeed, 1.0f);
   StereoBlock second(44100);
   for (int32_t i = 0; i < 10; ++i) effect->processOverwriting(second.channels(), second.channels(), 44100);
-  float phase = effect->processor.lfo().phase(0);
+  float phase = effect->processor().lfo().phase(0);
   EXPECT_TRUE(phase >= 0.0f && phase < 360.0f) << phase;
 }
 
@@ -241,7 +241,7 @@ TEST(Stereo, OffsetIsDerivedAtTheFirstBlockAndFollowsMonoStereo) {
   auto effect = makeEffect(steadyWet);
   effect->setParamValue(ParamMonoStereo, 1.0f);
   effect->processOverwriting(nullptr, nullptr, 0);
-  const Lfo& lfo = effect->processor.lfo();
+  const Lfo& lfo = effect->processor().lfo();
   EXPECT_EQ(lfo.phase(0), 0.0f);
   EXPECT_EQ(lfo.phase(1), 90.0f);
 
@@ -258,11 +258,11 @@ TEST(EmptyBlock, StillRederivesTheDelayLength) {
   auto effect = makeEffect(steadyWet);
   StereoBlock block(100);
   effect->processOverwriting(block.channels(), block.channels(), 100);
-  EXPECT_EQ(effect->processor.comb().delay(), 80);
+  EXPECT_EQ(effect->processor().comb().delay(), 80);
   for (int32_t frames : {0, -5}) {
     effect->setParamValue(ParamTone, frames == 0 ? 1.0f : 0.0f);
     effect->processOverwriting(nullptr, nullptr, frames);
-    EXPECT_EQ(effect->processor.comb().delay(), frames == 0 ? 16 : 272);
+    EXPECT_EQ(effect->processor().comb().delay(), frames == 0 ? 16 : 272);
   }
 }
 
@@ -274,7 +274,7 @@ TEST(Guards, DelayStaysTheTonesAcrossManyWraps) {
     float tone = (i % 5) * 0.25f;
     effect->setParamValue(ParamTone, tone);
     effect->processOverwriting(block.channels(), block.channels(), 777);
-    ASSERT_EQ(effect->processor.comb().delay(), 16 + static_cast<int32_t>((1.0f - tone) * 256.0f)) << i;
+    ASSERT_EQ(effect->processor().comb().delay(), 16 + static_cast<int32_t>((1.0f - tone) * 256.0f)) << i;
   }
 }
 
@@ -284,7 +284,7 @@ TEST(Activation, ClearsTheState) {
   StereoBlock input = noise(301, 4);
   effect->processOverwriting(input.channels(), input.channels(), 301);
   effect->onActivate();
-  const Processor& sound = effect->processor;
+  const Processor& sound = effect->processor();
   EXPECT_EQ(sound.filter(0).band(), 0.0f);
   EXPECT_EQ(sound.filter(1).low(), 0.0f);
   EXPECT_EQ(sound.lfo().phase(0), 0.0f);
@@ -307,7 +307,7 @@ TEST(Silence, SixtySecondsLeaveNoDenormalInTheState) {
     for (int32_t done = 0; done < 60 * 44100; done += 512)
       effect->processOverwriting(silence.channels(), output.channels(), 512);
     for (int k = 0; k < 2; ++k) {
-      const Processor& sound = effect->processor;
+      const Processor& sound = effect->processor();
       EXPECT_FALSE(isDenormal(sound.filter(k).low())) << "program " << program;
       EXPECT_FALSE(isDenormal(sound.filter(k).band())) << "program " << program;
       int32_t denormals = 0;

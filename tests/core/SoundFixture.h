@@ -22,7 +22,7 @@ class EffectUnderTest : public PluginEffect {
     for (int32_t i = 0; i < ParamCount; ++i) setParamValue(i, values[i]);
   }
 
-  float phase(int32_t channel) const { return processor.lfo().phase(channel); }
+  float phase(int32_t channel) const { return processor().lfo().phase(channel); }
 
   HostTimeInfo* timeInfo = nullptr;
   int32_t timeRequests = 0;

@@ -95,7 +95,7 @@ TEST_P(TuningLimit, CentreStopsAtAQuarterOfTheSampleRate) {
   effect->changeSampleRate(c.sampleRate);
   effect->processOverwriting(nullptr, nullptr, 0);
   float quarterRate = static_cast<float>(2.0 * std::sin(3.141592653589793 / 4.0));
-  EXPECT_FLOAT_EQ(effect->processor.filter(0).tuning(), c.limited ? quarterRate : expectedTuning(c.centreHz, c.sampleRate));
+  EXPECT_FLOAT_EQ(effect->processor().filter(0).tuning(), c.limited ? quarterRate : expectedTuning(c.centreHz, c.sampleRate));
 }
 
 void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.centreHz + 500.0 << " Hz at " << c.sampleRate << " Hz"; }

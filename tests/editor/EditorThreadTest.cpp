@@ -10,7 +10,9 @@
 #include <limits>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "core/EffectState.h"
 #include "core/NoteTable.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
@@ -90,6 +92,72 @@ TEST(HostThread, AutomatingWhileTheEditorOpensDragsAndClosesLeavesOnlyValidReado
     float value = effect.paramValue(index);
     EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << index;
   }
+}
+
+// Programs change from the UI thread and from the host's thread while the host processes audio and
+// automates: every block sounds finite, the program is always one of the nine, and no value leaves 0..1.
+TEST(HostThread, ProgramChangesFromEitherThreadWhileAudioRunsAndValuesAreAutomated) {
+  headless::Display display(322, 214);
+  PluginEffect effect(countingHost);
+  constexpr int32_t frames = 64;
+  std::atomic<bool> running{true};
+  std::atomic<bool> finite{true};
+  std::thread host([&] {
+    std::vector<float> in(frames, 0.5f), left(frames), right(frames);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {left.data(), right.data()};
+    uint32_t step = 0;
+    while (running.load(std::memory_order_relaxed)) {
+      effect.record.processOverwritingEntry(&effect.record, inputs, outputs, frames);
+      for (int32_t i = 0; i < frames; ++i) {
+        if (!std::isfinite(left[i]) || !std::isfinite(right[i])) finite = false;
+      }
+      float value = hostileValues[step % (sizeof hostileValues / sizeof hostileValues[0])];
+      effect.record.setParamEntry(&effect.record, static_cast<int32_t>(step % ParamCount), value);
+      if (step % 3 == 0) effect.record.dispatchEntry(&effect.record, OP_SET_PROGRAM, 0, step % 11, nullptr, 0.0f);
+      ++step;
+    }
+  });
+
+  for (int32_t round = 0; round < 200; ++round) {
+    effect.dispatch(OP_SET_PROGRAM, 0, round % factoryProgramCount, nullptr, 0.0f);
+    if (round % 20 == 0) effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window(), 0.0f);
+    effect.dispatch(OP_EDITOR_IDLE, 0, 0, nullptr, 0.0f);
+    char name[65];
+    effect.dispatch(OP_GET_PROGRAM_NAME, 0, 0, name, 0.0f);
+    intptr_t program = effect.dispatch(OP_GET_PROGRAM, 0, 0, nullptr, 0.0f);
+    ASSERT_TRUE(program >= 0 && program < factoryProgramCount) << program;
+    if (round % 20 == 19) effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+  }
+  running = false;
+  host.join();
+  EXPECT_TRUE(finite.load());
+  for (int32_t index = 0; index < ParamCount; ++index) {
+    float value = effect.paramValue(index);
+    EXPECT_TRUE(value >= 0.0f && value <= 1.0f) << index;
+  }
+}
+
+// A block takes all of its values from one program, however often the other thread switches.
+TEST(HostThread, ABlockReadsEveryValueFromOneProgram) {
+  EffectState state;
+  for (int32_t program : {0, 1}) {
+    state.selectProgram(program);
+    for (int32_t index = 0; index < ParamCount; ++index) state.setFromHost(index, static_cast<float>(program));
+  }
+  std::atomic<bool> running{true};
+  std::thread switching([&] {
+    for (int32_t program = 0; running.load(std::memory_order_relaxed); program ^= 1) state.selectProgram(program);
+  });
+  int32_t mixed = 0;
+  for (int32_t block = 0; block < 100000; ++block) {
+    float values[ParamCount];
+    state.readValues(values);
+    for (float value : values) mixed += value != values[0] ? 1 : 0;
+  }
+  running = false;
+  switching.join();
+  EXPECT_EQ(mixed, 0);
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ TEST(CommandLine, HelpPrintsTheUsageForTheToolAndForEachCommand) {
 TEST(CommandLine, VersionNamesTheToolAndTheModule) {
   ToolRun run = runQpxhost({"--module", probeModule, "--version"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "qpxhost 1.0\nmodule " + probeModule + ": effect Drv3 version 1, vendor \"Quennbrik\" version 0\n");
+  EXPECT_EQ(run.out, "qpxhost 1.0.0\nmodule " + probeModule + ": effect Drv3 version 1, vendor \"Quennbrik\" version 0\n");
 
   ToolRun missing = runQpxhost({"--module", "/nowhere/none.so", "--version"});
   EXPECT_EQ(missing.exitCode, 1);
-  EXPECT_EQ(missing.out, "qpxhost 1.0\n");
+  EXPECT_EQ(missing.out, "qpxhost 1.0.0\n");
   EXPECT_NE(missing.err.find("cannot load module /nowhere/none.so"), std::string::npos) << missing.err;
 }
 
