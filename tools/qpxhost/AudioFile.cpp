@@ -51,10 +51,6 @@ int64_t declaredFrames(SNDFILE* file, const SF_INFO& info) {
   return static_cast<int64_t>(data.datalen / static_cast<uint32_t>(frameBytes));
 }
 
-}  // namespace
-
-namespace {
-
 // Standard input when the path is "-"; libsndfile reads a pipe as it comes.
 SNDFILE* openForReading(const std::string& path, SF_INFO& info) {
   if (isStandardStream(path)) return sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
@@ -97,7 +93,7 @@ ToolError AudioReader::cutShortError(int64_t framesHeld) const {
 }
 
 PendingAudioFile::PendingAudioFile(const std::string& path, int format, int channels, int sampleRate)
-    : path_(isStandardStream(path) ? "standard output" : path), pending_(path) {
+    : path_(outputName(path)), pending_(path) {
   SF_INFO info{};
   info.format = format;
   info.channels = channels;

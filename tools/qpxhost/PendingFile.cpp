@@ -97,6 +97,8 @@ void copyInto(const std::string& source, const std::string& path, int out) {
 
 bool isStandardStream(const std::string& path) { return path == "-"; }
 
+std::string outputName(const std::string& path) { return isStandardStream(path) ? "standard output" : path; }
+
 bool isStream(const std::string& path) {
   struct stat status {};
   return isStandardStream(path) || (statusOf(path, status) && !S_ISREG(status.st_mode));
@@ -127,7 +129,7 @@ PendingFile::PendingFile(const std::string& path) : path_(path) {
 
 void PendingFile::commit() {
   switch (placing_) {
-    case Placing::StandardOutput: copyInto(temporary_->path(), "standard output", STDOUT_FILENO); return;
+    case Placing::StandardOutput: copyInto(temporary_->path(), outputName(path_), STDOUT_FILENO); return;
     case Placing::WriteInto: {
       int out = open(path_.c_str(), O_WRONLY | O_TRUNC);
       if (out < 0) throw ToolError("cannot write " + path_ + ": " + strerror(errno));

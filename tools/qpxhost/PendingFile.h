@@ -7,6 +7,9 @@
 // "-" as IN or OUT: standard input or output.
 bool isStandardStream(const std::string& path);
 
+// The name messages give OUT: "standard output" for "-".
+std::string outputName(const std::string& path);
+
 // Whether OUT is something written into rather than a file replaced: standard output, a device or a
 // pipe (no file name to tell its format by).
 bool isStream(const std::string& path);

@@ -185,7 +185,7 @@ int runRender(const Options& options) {
   int format = chooseOutputFormat(options.outputPath, isStream(options.outputPath), options.outputFormat,
                                   options.floatOutput, input.format(), outputChannels, rate);
   PendingAudioFile output(options.outputPath, format, outputChannels, rate);
-  OutputLevels levels(clipsAtFullScale(format), options.outputPath);
+  OutputLevels levels(clipsAtFullScale(format), outputName(options.outputPath));
 
   effect->start(static_cast<float>(rate), options.blockSize, settings.program);
   applySettings(*effect, settings, options);
@@ -198,7 +198,7 @@ int runRender(const Options& options) {
 
   fprintf(reportStream(options.outputPath),
           "wrote %s: %s, %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\", peak %s\n",
-          isStandardStream(options.outputPath) ? "standard output" : options.outputPath.c_str(), describeFormat(format).c_str(), outputChannels, rate,
+          outputName(options.outputPath).c_str(), describeFormat(format).c_str(), outputChannels, rate,
           static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate, settings.program,
           programName.c_str(), describePeak(levels.peak()).c_str());
   if (levels.clipped() > 0) {
