@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/NoteTable.h"
+#include "core/Version.h"
 #include "editor/PluginEditor.h"
 #include "plugin/HostText.h"
 #include "plugin/HostTimeInfo.h"
@@ -98,6 +99,9 @@ bool PluginEffect::writeVendorText(char* text) {
   writeHostText(text, vendorName);
   return true;
 }
+
+// Hosts show and compare the vendor version as one number; 1.2.3 is 1203 (minor and patch below 10).
+int32_t PluginEffect::vendorVersionNumber() { return versionMajor * 1000 + versionMinor * 100 + versionPatch; }
 
 int32_t PluginEffect::vendorExtension(int32_t index, int32_t value, void*, float opt) {
   if (editor() == nullptr || index != wheelExtensionIndex || value != wheelExtensionValue) return 0;

@@ -30,6 +30,7 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   bool writeProgramNameAt(int32_t category, int32_t index, char* text) override;
   int32_t category() override;
   bool writeVendorText(char* text) override;
+  int32_t vendorVersionNumber() override;
   int32_t vendorExtension(int32_t index, int32_t value, void* ptr, float opt) override;
 
   float parameterValue(int32_t index) override;

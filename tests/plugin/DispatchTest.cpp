@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
 
 #include "TestHost.h"
+#include "core/Version.h"
 #include "plugin/Opcodes.h"
 
 namespace {
@@ -23,6 +25,13 @@ struct OpcodeCase {
   float opt;
   intptr_t expected;
 };
+
+// The vendor version hosts read from a version text: "1.2.3" is 1203.
+intptr_t vendorVersionOf(const std::string& text) {
+  int major = 0, minor = 0, patch = 0;
+  sscanf(text.c_str(), "%d.%d.%d", &major, &minor, &patch);
+  return major * 1000 + minor * 100 + patch;
+}
 
 // Text-taking opcodes get a buffer; the effect has no editor, so editor opcodes answer 0.
 void expectAnswers(HostedEffect& effect, const std::initializer_list<OpcodeCase>& cases) {
@@ -90,7 +99,7 @@ TEST_F(Dispatch, SecondGenerationOpcodesAnswerAsTheExtendedTableSays) {
       {OP_GET_ERROR_TEXT, 0, 0, 0, 0},
       {OP_GET_VENDOR_TEXT, 0, 0, 0, 1},
       {OP_GET_PRODUCT_TEXT, 0, 0, 0, 0},
-      {OP_GET_VENDOR_VERSION, 0, 0, 0, 0},
+      {OP_GET_VENDOR_VERSION, 0, 0, 0, vendorVersionOf(versionText)},
       {OP_VENDOR_EXTENSION, 0x71704341, 0x57686565, 1.0f, 0},
       {OP_SUPPORTS, 0, 0, 0, 0},
       {OP_GET_TAIL, 0, 0, 0, 0},

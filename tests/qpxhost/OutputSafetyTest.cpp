@@ -1,5 +1,7 @@
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -86,6 +88,68 @@ INSTANTIATE_TEST_SUITE_P(
         OwnFileCase{"snapshot_through_a_link_to_the_module", {"snapshot", "FOLDER/module-link.so"},
                     "FOLDER/module-link.so: it would overwrite the module FOLDER/module.so"}),
     [](const testing::TestParamInfo<OwnFileCase>& info) { return info.param.name; });
+
+struct ProtectedCase {
+  const char* name;
+  bool stickyFolder;    // OUT lies in a shared folder like /tmp, where only a file's owner may rename it
+  bool otherOwner;      // OUT belongs to another user (nobody)
+  fs::perms mode;
+  const char* message;  // empty: the render writes into OUT, which keeps its owner
+};
+
+void PrintTo(const ProtectedCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr uid_t nobody = 65534;
+
+class ProtectedOutput : public testing::TestWithParam<ProtectedCase> {};
+
+// A file its permissions keep from the user is refused, even for root; replacing it by a rename in
+// its folder would take it from its owner.
+TEST_P(ProtectedOutput, IsRefusedOrWrittenInPlaceForItsOwner) {
+  const ProtectedCase& c = GetParam();
+  if (c.otherOwner && geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  ScratchFolder folder;
+  writeSound(folder.path("in.wav"), makeSound(1, 8000, 800, [](int64_t i, int) { return (i % 16) / 32.0f; }));
+  std::string out = folder.path(c.stickyFolder ? "shared/out.wav" : "out.wav");
+  if (c.stickyFolder) {
+    fs::create_directory(folder.path("shared"));
+    fs::permissions(folder.path("shared"), fs::perms::all | fs::perms::sticky_bit);
+  }
+  writeFileContents(out, "the previous render");
+  if (c.otherOwner) ASSERT_EQ(chown(out.c_str(), nobody, nobody), 0);
+  fs::permissions(out, c.mode);
+  std::map<std::string, std::string> before = folderState(folder);
+
+  ToolRun run = runQpxhost({"render", folder.path("in.wav"), out});
+  struct stat status {};
+  ASSERT_EQ(stat(out.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, c.otherOwner ? nobody : geteuid());
+  EXPECT_EQ(fs::status(out).permissions() & fs::perms::all, c.mode);
+  if (*c.message) {
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "qpxhost: cannot write " + out + ": Permission denied; " + c.message + "\n");
+    EXPECT_EQ(fileContents(out), "the previous render");
+    EXPECT_EQ(folderState(folder), before);
+  } else {
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readSound(out).frames(), 800);
+  }
+  if (c.stickyFolder) EXPECT_EQ(fs::directory_iterator(folder.path("shared"))->path().filename(), "out.wav");
+}
+
+constexpr fs::perms readable = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms ownerWrites = readable | fs::perms::owner_write;
+constexpr fs::perms everyoneWrites = ownerWrites | fs::perms::group_write | fs::perms::others_write;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProtectedOutput,
+    testing::Values(ProtectedCase{"read_only_own_file", false, false, readable, "the file is read-only"},
+                    ProtectedCase{"read_only_own_file_in_a_sticky_folder", true, false, readable, "the file is read-only"},
+                    ProtectedCase{"another_users_file", false, true, ownerWrites, "the file belongs to another user"},
+                    ProtectedCase{"another_users_file_in_a_sticky_folder", true, true, ownerWrites,
+                                  "the file belongs to another user"},
+                    ProtectedCase{"another_users_shared_file_in_a_sticky_folder", true, true, everyoneWrites, ""}),
+    [](const testing::TestParamInfo<ProtectedCase>& info) { return info.param.name; });
 
 // Files written by this process, and the tool it starts, stop growing at `bytes`; a write beyond
 // fails with EFBIG (the signal that would end the process instead is ignored) as on a full disk.

@@ -60,6 +60,11 @@ const ErrorCase errorCases[] = {
     {"start beat without tempo", {"render", "IN", "OUT", "--start-beat", "4"}, "--start-beat needs --bpm"},
     {"negative tail", {"render", "IN", "OUT", "--tail", "-1"}, "--tail: -1 is outside 0 to 3600 seconds"},
     {"unknown format", {"render", "IN", "OUT", "--format", "xyz"}, "unknown format 'xyz'; qpxhost writes ogg, opus, mp3,"},
+    {"unknown extension", {"render", "IN", "FOLDER/out.xyz"},
+     "cannot tell the format of FOLDER/out.xyz: it ends in .xyz, which is no format qpxhost knows; name one with "
+     "--format or the extension (ogg, opus, mp3,"},
+    {"no extension", {"render", "IN", "FOLDER/out"}, "cannot tell the format of FOLDER/out: it has no extension"},
+    {"typed text read otherwise", {"render", "IN", "OUT", "--set", "Feedback=abc"}, "--set Feedback=abc reads as"},
     {"float into FLAC", {"render", "IN", "FOLDER/out.flac", "--float"}, "files cannot hold 32-bit float samples"},
     {"output is a folder", {"render", "IN", "FOLDER/sub"}, "cannot write FOLDER/sub: it is a folder"},
     {"option of another command", {"render", "IN", "OUT", "--seed", "3"}, "--seed does not apply to render"},

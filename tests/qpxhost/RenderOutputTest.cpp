@@ -107,8 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FormatCase{"out.caf", {}, floatWav, SF_FORMAT_CAF | SF_FORMAT_FLOAT},
                     FormatCase{"out.bin", {"--format", "flac"}, pcm16Wav, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
                     FormatCase{"out.flac", {"--format", "wav"}, floatWav, floatWav},
-                    FormatCase{"out.xyz", {}, pcm16Wav, pcm16Wav},
-                    FormatCase{"out", {}, floatWav, floatWav}),
+                    FormatCase{"out.xyz", {"--format", "au"}, floatWav, SF_FORMAT_AU | SF_FORMAT_FLOAT}),
     [](const testing::TestParamInfo<FormatCase>& info) { return "case_" + std::to_string(info.index); });
 
 class RenderTarget : public testing::Test {
@@ -154,14 +153,45 @@ TEST_F(RenderTarget, PipeIsWrittenInPlace) {
   EXPECT_EQ(temporaryNames(folder), std::vector<std::string>{});
 }
 
-// Standard output as OUT carries the audio alone; the report goes to standard error.
-TEST_F(RenderTarget, StandardOutputCarriesOnlyTheAudio) {
-  ToolRun run = render("/dev/stdout");
+struct StreamCase {
+  const char* name;
+  std::vector<std::string> arguments;  // after "render"; IN stands for the input file
+  bool inputOnStandardInput;
+  int expectedFormat;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) { *out << c.name; }
+
+class RenderStream : public RenderTarget, public testing::WithParamInterface<StreamCase> {};
+
+// Standard output as OUT carries the audio alone, WAV unless --format names another; the report goes
+// to standard error. Standard input as IN is read as it comes.
+TEST_P(RenderStream, CarriesOnlyTheAudio) {
+  const StreamCase& c = GetParam();
+  std::vector<std::string> arguments = {"--module", probeModule, "render"};
+  for (const std::string& argument : c.arguments) arguments.push_back(argument == "IN" ? folder.path("in.wav") : argument);
+  arguments.insert(arguments.end(), {"--program", passThroughProgram});
+  // The shell hands the input file to qpxhost as its standard input.
+  std::vector<std::string> shell = {"-c", "input=$1; shift; exec \"$@\" < \"$input\"", "sh", folder.path("in.wav"),
+                                    modulePath("qpxhost")};
+  shell.insert(shell.end(), arguments.begin(), arguments.end());
+  ToolRun run = c.inputOnStandardInput ? runProgram("/bin/sh", shell) : runQpxhost(arguments);
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  writeFileContents(folder.path("received.wav"), run.out);
-  expectRender(folder.path("received.wav"));
-  EXPECT_EQ(run.err.rfind("wrote /dev/stdout: ", 0), 0u) << run.err;
+  writeFileContents(folder.path("received"), run.out);
+  Sound output = readSound(folder.path("received"));
+  EXPECT_EQ(output.format, c.expectedFormat) << std::hex << output.format;
+  EXPECT_EQ(output.frames(), 800);
+  EXPECT_EQ(run.err.rfind("wrote ", 0), 0u) << run.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, RenderStream,
+    testing::Values(StreamCase{"dash", {"IN", "-"}, false, pcm16Wav},
+                    StreamCase{"dash_as_flac", {"IN", "-", "--format", "flac"}, false, SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                    StreamCase{"dev_stdout_named_as_wav", {"IN", "/dev/stdout", "--format", "wav"}, false, pcm16Wav},
+                    StreamCase{"standard_input_to_standard_output", {"-", "-"}, true, pcm16Wav},
+                    StreamCase{"standard_input_as_float", {"-", "-", "--float"}, true, floatWav}),
+    [](const testing::TestParamInfo<StreamCase>& info) { return info.param.name; });
 
 struct LinkCase {
   const char* name;

@@ -56,7 +56,7 @@ TEST_F(Render, SettingsReachTheEffectAsTypedOrRaw) {
   };
   const Case cases[] = {
       {{"--set", "Output Level=50"}, 0.5f},
-      {{"--set", "output level=150"}, 1.0f},  // typed percentages are clamped by the effect
+      {{"--set", "output level=150", "--lenient"}, 1.0f},  // the effect clamps typed percentages
       {{"--set-raw", "Output Level=0.25"}, 0.25f},
       {{"--program", "8"}, 1.0f},
   };

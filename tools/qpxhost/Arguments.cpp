@@ -7,19 +7,40 @@
 
 #include "ToolError.h"
 
-const char* const usageText =
-    "usage: qpxhost [--module PATH] info\n"
-    "       qpxhost [--module PATH] render IN OUT [options]\n"
-    "       qpxhost [--module PATH] validate [--seed N] [--editor-fuzz N]\n"
-    "       qpxhost [--module PATH] snapshot OUT.png [--program N|NAME] [--set NAME=TEXT]... [--click X,Y]...\n"
+namespace {
+
+constexpr const char* generalHelp =
+    "usage: qpxhost [--module PATH] COMMAND [options]\n"
     "       qpxhost [--module PATH] --version\n"
     "       qpxhost [COMMAND] --help\n"
     "\n"
-    "  --module PATH          the module to load (default: Dravenhol.so beside qpxhost; a bare\n"
-    "                         file name is looked for in the current folder)\n"
-    "render options:\n"
+    "commands:\n"
+    "  info                   the module's identity, version, programs and parameters\n"
+    "  render IN OUT          renders an audio file through the effect\n"
+    "  validate               the checks a module should pass before it ships\n"
+    "  snapshot OUT.png       a picture of the module's editor\n"
+    "\n"
+    "  --module PATH          the module to load (default: Dravenhol, beside qpxhost or installed\n"
+    "                         with it; a bare file name is looked for in the current folder)\n"
+    "  --version              qpxhost's version and the module's\n"
+    "\n"
+    "qpxhost COMMAND --help lists that command's options.\n";
+
+constexpr const char* infoHelp =
+    "usage: qpxhost [--module PATH] info\n"
+    "\n"
+    "Lists the module's effect id, version, vendor, flags, channels, programs and parameters.\n";
+
+constexpr const char* renderHelp =
+    "usage: qpxhost [--module PATH] render IN OUT [options]\n"
+    "\n"
+    "Renders the audio file IN through the effect into OUT; - is standard input or output.\n"
+    "OUT changes only when the render succeeds.\n"
+    "\n"
     "  --program N|NAME       factory program by index or name\n"
-    "  --set NAME=TEXT        a parameter value as typed into a host, e.g. --set Feedback=40\n"
+    "  --set NAME=TEXT        a parameter value as typed into a host, e.g. --set Feedback=40; the\n"
+    "                         render fails when the module reads the text otherwise\n"
+    "  --lenient              render with such a value all the same, after a warning\n"
     "  --set-raw NAME=VALUE   a parameter's host value, 0 to 1\n"
     "  --automate NAME=A:B    host values ramped from A to B across the input\n"
     "  --block N              frames per processing call (default 512)\n"
@@ -28,14 +49,43 @@ const char* const usageText =
     "  --tail SECONDS         silence appended so the effect rings out\n"
     "  --format EXT           the output's file format by its usual extension (wav, flac, aiff,\n"
     "                         ogg, opus, mp3, caf, au, w64, rf64 ...); default: OUT's extension,\n"
-    "                         else the input's format\n"
+    "                         WAV on standard output\n"
     "  --float                write 32-bit float samples instead of the input's sample format\n"
-    "  Integer outputs clip at full scale; the render reports how many samples it clipped.\n"
-    "validate options:\n"
+    "\n"
+    "Integer outputs clip at full scale; the render reports how many samples it clipped.\n";
+
+constexpr const char* validateHelp =
+    "usage: qpxhost [--module PATH] validate [--seed N] [--editor-fuzz N]\n"
+    "\n"
+    "Prints one line per check and exits non-zero on any failure.\n"
+    "\n"
+    "  --seed N               the first seed of the random checks\n"
     "  --editor-fuzz N        also drive the editor with random host calls and user input, N\n"
-    "                         seeds from --seed on, each in a process of its own\n"
-    "snapshot options (also --program and --set):\n"
+    "                         seeds from --seed on, each in a process of its own\n";
+
+constexpr const char* snapshotHelp =
+    "usage: qpxhost [--module PATH] snapshot OUT.png [options]\n"
+    "\n"
+    "Opens the module's editor on an in-memory display and writes it as a PNG picture.\n"
+    "\n"
+    "  --program N|NAME       factory program by index or name\n"
+    "  --set NAME=TEXT        a parameter value as typed into a host\n"
+    "  --lenient              take a value the module reads otherwise, after a warning\n"
     "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n";
+
+}  // namespace
+
+const char* helpText(Command command) {
+  switch (command) {
+    case Command::Info: return infoHelp;
+    case Command::Render: return renderHelp;
+    case Command::Validate: return validateHelp;
+    case Command::Snapshot: return snapshotHelp;
+    case Command::Help:
+    case Command::Version: break;
+  }
+  return generalHelp;
+}
 
 namespace {
 
@@ -147,6 +197,7 @@ const std::vector<OptionRule>& optionRules() {
        }},
       {"--format", true, ForRender, [](Options& o, const std::string& v) { o.outputFormat = v; }},
       {"--float", false, ForRender, [](Options& o, const std::string&) { o.floatOutput = true; }},
+      {"--lenient", false, ForRender | ForSnapshot, [](Options& o, const std::string&) { o.lenient = true; }},
       {"--click", true, ForSnapshot, [](Options& o, const std::string& v) { o.clicks.push_back(parseClick(v)); }},
       {"--seed", true, ForValidate,
        [](Options& o, const std::string& v) {
@@ -167,17 +218,43 @@ const OptionRule& findOption(const std::string& name) {
   throw UsageError("unknown option " + name + " (see qpxhost --help)");
 }
 
-Command parseCommand(const std::string& word) {
+std::optional<Command> commandNamed(const std::string& word) {
   if (word == "info") return Command::Info;
   if (word == "render") return Command::Render;
   if (word == "validate") return Command::Validate;
   if (word == "snapshot") return Command::Snapshot;
   if (word == "help") return Command::Help;
-  throw UsageError("unknown command '" + word + "' (expected info, render, validate or snapshot)");
+  return std::nullopt;
+}
+
+Command parseCommand(const std::string& word) {
+  std::optional<Command> command = commandNamed(word);
+  if (!command) throw UsageError("unknown command '" + word + "' (expected info, render, validate or snapshot)");
+  return *command;
 }
 
 // Asked for anywhere on the line, even after a command, help takes the place of the command.
 bool isHelpRequest(const std::string& word) { return word == "--help" || word == "-h"; }
+
+// The help asked for: that of the first command named on the line ("render --help", "help
+// render"), else the general one. Nothing else on the line is checked.
+Options helpRequest(int argc, const char* const* argv) {
+  Options options;
+  options.command = Command::Help;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    std::optional<Command> named = commandNamed(word);
+    if (named && *named != Command::Help) {
+      options.helpTopic = *named;
+      break;
+    }
+    // An option's value is not a command, even when it reads like one (--program render).
+    for (const OptionRule& rule : optionRules()) {
+      if (word == rule.name && rule.takesValue) ++i;
+    }
+  }
+  return options;
+}
 
 struct PendingOption {
   const OptionRule* rule;
@@ -204,8 +281,10 @@ Options parseArguments(int argc, const char* const* argv) {
   std::vector<PendingOption> pending;
   bool versionWanted = false;
   for (int i = 1; i < argc; ++i) {
+    if (isHelpRequest(argv[i])) return helpRequest(argc, argv);
+  }
+  for (int i = 1; i < argc; ++i) {
     std::string word = argv[i];
-    if (isHelpRequest(word)) return Options{};
     if (word == "--version") {
       versionWanted = true;
     } else if (word.rfind("--", 0) != 0) {
@@ -224,7 +303,7 @@ Options parseArguments(int argc, const char* const* argv) {
     options.command = Command::Version;
   } else {
     options.command = parseCommand(words[0]);
-    if (options.command == Command::Help) return options;
+    if (options.command == Command::Help) return helpRequest(argc, argv);
     checkCommandWords(options, words);
   }
   std::string commandName = versionWanted ? "--version" : words[0];

@@ -29,6 +29,8 @@ struct Ramp {
 
 struct Options {
   Command command = Command::Help;
+  // The command whose help was asked for; Help for the general help.
+  Command helpTopic = Command::Help;
   std::string modulePath;
   std::string inputPath;
   std::string outputPath;
@@ -42,6 +44,8 @@ struct Options {
   double tailSeconds = 0.0;
   std::optional<std::string> outputFormat;
   bool floatOutput = false;
+  // --lenient: a --set text the module reads otherwise is taken with a warning, not refused.
+  bool lenient = false;
   std::optional<uint32_t> seed;
   // --editor-fuzz N: how many seeds of the editor fuzz validate runs.
   int32_t editorFuzzSeeds = 0;
@@ -52,4 +56,5 @@ struct Options {
 // Throws UsageError with a one-line reason for anything it cannot accept.
 Options parseArguments(int argc, const char* const* argv);
 
-extern const char* const usageText;
+// The general help for Command::Help, else the command's own.
+const char* helpText(Command command);

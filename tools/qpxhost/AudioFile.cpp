@@ -51,14 +51,20 @@ int64_t declaredFrames(SNDFILE* file, const SF_INFO& info) {
   return static_cast<int64_t>(data.datalen / static_cast<uint32_t>(frameBytes));
 }
 
-}  // namespace
-
-AudioReader::AudioReader(const std::string& path) : path_(path) {
+// Standard input when the path is "-"; libsndfile reads a pipe as it comes.
+SNDFILE* openForReading(const std::string& path, SF_INFO& info) {
+  if (isStandardStream(path)) return sf_open_fd(STDIN_FILENO, SFM_READ, &info, SF_FALSE);
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) throw ToolError("cannot read " + path + ": " + strerror(errno));
   if (S_ISDIR(status.st_mode)) throw ToolError("cannot read " + path + ": it is a folder");
-  file_ = sf_open(path.c_str(), SFM_READ, &info_);
-  if (file_ == nullptr) throw ToolError("cannot read " + path + ": " + sf_strerror(nullptr));
+  return sf_open(path.c_str(), SFM_READ, &info);
+}
+
+}  // namespace
+
+AudioReader::AudioReader(const std::string& path) : path_(isStandardStream(path) ? "standard input" : path) {
+  file_ = openForReading(path, info_);
+  if (file_ == nullptr) throw ToolError("cannot read " + path_ + ": " + sf_strerror(nullptr));
   declaredFrames_ = declaredFrames(file_, info_);
   if (info_.frames < declaredFrames_) {
     ToolError cutShort = cutShortError(info_.frames);
@@ -87,20 +93,20 @@ ToolError AudioReader::cutShortError(int64_t framesHeld) const {
 }
 
 PendingAudioFile::PendingAudioFile(const std::string& path, int format, int channels, int sampleRate)
-    : path_(path), pending_(path) {
+    : path_(outputName(path)), pending_(path) {
   SF_INFO info{};
   info.format = format;
   info.channels = channels;
   info.samplerate = sampleRate;
   if (!sf_format_check(&info)) {
     throw ToolError("cannot write " + describeFormat(format) + " with " + std::to_string(channels) + " channels to " +
-                    path);
+                    path_);
   }
   int descriptor = pending_.takeDescriptor();
   file_ = sf_open_fd(descriptor, SFM_WRITE, &info, SF_TRUE);
   if (file_ == nullptr) {
     close(descriptor);
-    throw ToolError("cannot write " + path + ": " + sf_strerror(nullptr));
+    throw ToolError("cannot write " + path_ + ": " + sf_strerror(nullptr));
   }
 }
 

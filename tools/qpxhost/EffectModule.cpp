@@ -1,5 +1,7 @@
 #include "EffectModule.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -29,7 +31,12 @@ std::string quotedList(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string defaultModulePath() { return pathBesideExecutable(moduleFileName); }
+// Beside the tool in a build tree; in the package's library folder once installed.
+std::string defaultModulePath() {
+  std::string beside = pathBesideExecutable(moduleFileName);
+  if (access(beside.c_str(), F_OK) == 0) return beside;
+  return pathBesideExecutable(QPXHOST_INSTALLED_MODULE_DIR + moduleFileName);
+}
 
 std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
   // The dynamic loader looks for a bare file name on the library path only; a user means the one here.
@@ -99,21 +106,25 @@ int32_t findParam(HostedEffect& effect, const std::string& name) {
 
 namespace {
 
-// Tells the user when the module read a typed text differently from how it was written.
-void warnWhenMisread(HostedEffect& effect, int32_t param, const TypedValue& typed) {
+// A render with a value the user did not mean sounds plausible and wrong, so a text the module read
+// differently from how it was written stops the command, unless the user takes it as read.
+void checkReading(HostedEffect& effect, int32_t param, const TypedValue& typed, bool lenient) {
   std::string readOut = effect.readText(OP_GET_PARAM_TEXT, param);
   if (readsAsTyped(typed.text, readOut, effect.readText(OP_GET_PARAM_UNIT, param))) return;
-  fprintf(stderr, "qpxhost: warning: --set %s=%s reads as \"%s\" (host value %g)\n", typed.param.c_str(),
-          typed.text.c_str(), readOut.c_str(), static_cast<double>(effect.param(param)));
+  char value[32];
+  snprintf(value, sizeof value, "%g", static_cast<double>(effect.param(param)));
+  std::string reading = "--set " + typed.param + "=" + typed.text + " reads as \"" + readOut + "\" (host value " + value + ")";
+  if (!lenient) throw ToolError(reading + "; write the value as the module shows it, or add --lenient");
+  fprintf(stderr, "qpxhost: warning: %s\n", reading.c_str());
 }
 
 }  // namespace
 
-void setTypedValue(HostedEffect& effect, int32_t param, const TypedValue& typed) {
+void setTypedValue(HostedEffect& effect, int32_t param, const TypedValue& typed, bool lenient) {
   std::vector<char> buffer(typed.text.begin(), typed.text.end());
   buffer.push_back('\0');
   if (effect.dispatch(OP_PARAM_FROM_TEXT, param, 0, buffer.data()) == 0) {
     throw ToolError("the module does not take typed values for \"" + typed.param + "\"; try --set-raw");
   }
-  warnWhenMisread(effect, param, typed);
+  checkReading(effect, param, typed, lenient);
 }

@@ -17,7 +17,8 @@ class ToolHost : public HostServices {
   HostTimeInfo* timeInfoAnswer = nullptr;
 };
 
-// The module qpxhost loads when no --module is given: the one built beside it.
+// The module qpxhost loads when no --module is given: the one built beside it, else the one
+// installed with it.
 std::string defaultModulePath();
 
 // The module a command works on: the one --module names, else the default.
@@ -59,5 +60,5 @@ int32_t findProgram(HostedEffect& effect, const std::string& indexOrName);
 int32_t findParam(HostedEffect& effect, const std::string& name);
 
 // Types a --set value into parameter `param` as a host would; throws ToolError when the module takes
-// no typed values, and warns when it read the text otherwise than it was written.
-void setTypedValue(HostedEffect& effect, int32_t param, const TypedValue& typed);
+// no typed values, and when it read the text otherwise than it was written (only warns if `lenient`).
+void setTypedValue(HostedEffect& effect, int32_t param, const TypedValue& typed, bool lenient);

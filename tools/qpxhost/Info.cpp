@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "EffectModule.h"
+#include "core/Version.h"
 #include "plugin/Opcodes.h"
 
 namespace {
@@ -51,6 +52,15 @@ std::string decodedFlags(int32_t flags) {
   return text.empty() ? "none" : text;
 }
 
+// The vendor version as hosts read it, 1203 as 1.2.3; a module that answers none shows as such.
+std::string moduleVersion(HostedEffect& effect) {
+  int number = static_cast<int>(effect.dispatch(OP_GET_VENDOR_VERSION));
+  if (number <= 0) return "without a version";
+  constexpr int majorStep = 1000, minorStep = 100;
+  return std::to_string(number / majorStep) + "." + std::to_string(number % majorStep / minorStep) + "." +
+         std::to_string(number % minorStep);
+}
+
 void printPrograms(HostedEffect& effect) {
   std::vector<std::string> names = programNames(effect);
   printf("programs:   %zu\n", names.size());
@@ -70,15 +80,14 @@ void printParameters(HostedEffect& effect) {
 }  // namespace
 
 int runVersion(const Options& options) {
-  printf("qpxhost %s\n", QPXHOST_VERSION);
+  printf("qpxhost %s\n", versionText);
   fflush(stdout);
   std::string modulePath = chosenModulePath(options);
   OpenedEffect effect(modulePath);
   effect->dispatch(OP_OPEN);
   const EffectRecord& record = *effect->record();
-  printf("module %s: effect %s version %d, vendor \"%s\" version %d\n", modulePath.c_str(),
-         fourCharacters(record.effectId).c_str(), record.effectVersion, effect->readText(OP_GET_VENDOR_TEXT).c_str(),
-         static_cast<int>(effect->dispatch(OP_GET_VENDOR_VERSION)));
+  printf("module %s: %s %s (effect %s)\n", modulePath.c_str(), effect->readText(OP_GET_VENDOR_TEXT).c_str(),
+         moduleVersion(*effect).c_str(), fourCharacters(record.effectId).c_str());
   return 0;
 }
 
@@ -89,7 +98,8 @@ int runInfo(const Options& options) {
   const EffectRecord& record = *effect->record();
   printf("module:     %s\n", modulePath.c_str());
   printf("effect id:  %s (0x%08x)\n", fourCharacters(record.effectId).c_str(), static_cast<unsigned>(record.effectId));
-  printf("version:    %d\n", record.effectVersion);
+  printf("version:    %s (vendor version %d, record version %d)\n", moduleVersion(*effect).c_str(),
+         static_cast<int>(effect->dispatch(OP_GET_VENDOR_VERSION)), record.effectVersion);
   printf("vendor:     %s\n", effect->readText(OP_GET_VENDOR_TEXT).c_str());
   printf("flags:      0x%x (%s)\n", static_cast<unsigned>(record.flags), decodedFlags(record.flags).c_str());
   printf("channels:   %d in, %d out\n", record.inputCount, record.outputCount);

@@ -92,24 +92,35 @@ int chooseSubtype(const Container& container, int inputFormat, int channels, int
                   std::to_string(sampleRate) + " Hz");
 }
 
+const Container& containerNamed(const std::vector<Container>& containers, const std::string& formatName) {
+  const Container* container = findContainer(containers, formatName);
+  if (container == nullptr) {
+    throw ToolError("unknown format '" + formatName + "'; qpxhost writes " + extensionList(containers));
+  }
+  return *container;
+}
+
+// A file named .xyz but holding WAV misleads whoever opens it later, so OUT's extension must name the
+// format; a stream has no name to mislead by and gets WAV.
+const Container& containerFor(const std::vector<Container>& containers, const std::string& outputPath, bool stream) {
+  std::string extension = extensionOf(outputPath);
+  const Container* container = findContainer(containers, extension);
+  if (container != nullptr) return *container;
+  if (stream) return containerNamed(containers, "wav");
+  std::string what = extension.empty() ? "has no extension" : "ends in ." + extension + ", which is no format qpxhost knows";
+  throw ToolError("cannot tell the format of " + outputPath + ": it " + what + "; name one with --format or the extension (" +
+                  extensionList(containers) + ")");
+}
+
 }  // namespace
 
-int chooseOutputFormat(const std::string& outputPath, const std::optional<std::string>& formatName, bool floatSamples,
-                       int inputFormat, int channels, int sampleRate) {
+int chooseOutputFormat(const std::string& outputPath, bool stream, const std::optional<std::string>& formatName,
+                       bool floatSamples, int inputFormat, int channels, int sampleRate) {
   std::vector<Container> containers = knownContainers();
-  const Container* container = nullptr;
-  if (formatName) {
-    container = findContainer(containers, *formatName);
-    if (container == nullptr) {
-      throw ToolError("unknown format '" + *formatName + "'; qpxhost writes " + extensionList(containers));
-    }
-  } else {
-    container = findContainer(containers, extensionOf(outputPath));
-  }
-  Container input{"", inputFormat & SF_FORMAT_TYPEMASK, 0};
-  if (container == nullptr) container = &input;
-  if (!floatSamples) return chooseSubtype(*container, inputFormat, channels, sampleRate);
-  int format = container->major | SF_FORMAT_FLOAT;
+  const Container& container =
+      formatName ? containerNamed(containers, *formatName) : containerFor(containers, outputPath, stream);
+  if (!floatSamples) return chooseSubtype(container, inputFormat, channels, sampleRate);
+  int format = container.major | SF_FORMAT_FLOAT;
   if (!holds(format, channels, sampleRate)) {
     throw ToolError(majorName(format) +
                     " files cannot hold 32-bit float samples; leave out --float or choose another format");

@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "ToolError.h"
 
@@ -39,12 +41,29 @@ std::string linkTarget(const std::string& path) {
   throw ToolError("cannot write " + path + ": " + strerror(ELOOP));
 }
 
-// A device, a pipe or a socket: something to write into, not a file to replace.
-bool isSpecialFile(const std::string& path) {
-  struct stat status {};
+// What stands at OUT's place; throws for a folder, which nothing is written over.
+bool statusOf(const std::string& path, struct stat& status) {
   if (stat(path.c_str(), &status) != 0) return false;
   if (S_ISDIR(status.st_mode)) throw ToolError("cannot write " + path + ": it is a folder");
-  return !S_ISREG(status.st_mode);
+  return true;
+}
+
+bool inGroup(gid_t group) {
+  if (group == getegid()) return true;
+  int count = getgroups(0, nullptr);
+  std::vector<gid_t> groups(static_cast<size_t>(std::max(count, 0)));
+  count = getgroups(count, groups.data());
+  return count > 0 && std::find(groups.begin(), groups.begin() + count, group) != groups.begin() + count;
+}
+
+// The file's own permission bits for this user decide, besides access(): root, whom access() lets
+// write anything, must still not replace a file its owner made read-only.
+void checkMayWrite(const std::string& path, const std::string& file, const struct stat& status) {
+  bool own = status.st_uid == geteuid();
+  mode_t bit = own ? S_IWUSR : (inGroup(status.st_gid) ? S_IWGRP : S_IWOTH);
+  if ((status.st_mode & bit) != 0 && access(file.c_str(), W_OK) == 0) return;
+  throw ToolError("cannot write " + path + ": " + strerror(EACCES) +
+                  (own ? "; the file is read-only" : "; the file belongs to another user"));
 }
 
 // A replaced file keeps who may read and write it.
@@ -55,9 +74,9 @@ void keepPermissionsOf(const std::string& path, const std::string& replacement) 
 
 std::string temporaryFolder() { return std::filesystem::temp_directory_path().string() + "/"; }
 
-void copyInto(const std::string& source, const std::string& path) {
+// Writes the temporary file into `out`, which it closes unless it is standard output.
+void copyInto(const std::string& source, const std::string& path, int out) {
   int in = open(source.c_str(), O_RDONLY);
-  int out = open(path.c_str(), O_WRONLY);
   std::string failure = in < 0 || out < 0 ? strerror(errno) : "";
   char buffer[1 << 16];
   for (ssize_t count; failure.empty() && (count = read(in, buffer, sizeof buffer)) != 0;) {
@@ -70,27 +89,54 @@ void copyInto(const std::string& source, const std::string& path) {
     }
   }
   if (in >= 0) close(in);
-  if (out >= 0 && close(out) != 0 && failure.empty()) failure = strerror(errno);
+  if (out >= 0 && out != STDOUT_FILENO && close(out) != 0 && failure.empty()) failure = strerror(errno);
   if (!failure.empty()) throw ToolError("cannot write " + path + ": " + failure);
 }
 
 }  // namespace
 
+bool isStandardStream(const std::string& path) { return path == "-"; }
+
+std::string outputName(const std::string& path) { return isStandardStream(path) ? "standard output" : path; }
+
+bool isStream(const std::string& path) {
+  struct stat status {};
+  return isStandardStream(path) || (statusOf(path, status) && !S_ISREG(status.st_mode));
+}
+
 PendingFile::PendingFile(const std::string& path) : path_(path) {
   std::string folder = temporaryFolder();
-  if (!isSpecialFile(path)) {
+  struct stat status {};
+  if (isStandardStream(path)) {
+    placing_ = Placing::StandardOutput;
+  } else if (isStream(path)) {
+    placing_ = Placing::WriteInto;
+  } else {
     destination_ = linkTarget(path);
-    folder = folderOf(destination_);
+    bool exists = statusOf(destination_, status);
+    if (exists) checkMayWrite(path, destination_, status);
+    // A rename would make another user's file the writer's own.
+    if (exists && status.st_uid != geteuid()) {
+      placing_ = Placing::WriteInto;
+    } else {
+      folder = folderOf(destination_);
+    }
   }
   std::string name = baseNameOf(destination_.empty() ? path : destination_);
   temporary_ = std::make_unique<TemporaryFile>(folder + "." + name + ".XXXXXX", path);
-  if (!destination_.empty()) keepPermissionsOf(destination_, temporary_->path());
+  if (placing_ == Placing::Replace) keepPermissionsOf(destination_, temporary_->path());
 }
 
 void PendingFile::commit() {
-  if (destination_.empty()) {
-    copyInto(temporary_->path(), path_);
-    return;  // the temporary file goes with its owner
+  switch (placing_) {
+    case Placing::StandardOutput: copyInto(temporary_->path(), outputName(path_), STDOUT_FILENO); return;
+    case Placing::WriteInto: {
+      int out = open(path_.c_str(), O_WRONLY | O_TRUNC);
+      if (out < 0) throw ToolError("cannot write " + path_ + ": " + strerror(errno));
+      copyInto(temporary_->path(), path_, out);
+      return;  // the temporary file goes with its owner
+    }
+    case Placing::Replace: break;
   }
   if (rename(temporary_->path().c_str(), destination_.c_str()) != 0) {
     throw ToolError("cannot write " + path_ + ": " + strerror(errno));
@@ -99,6 +145,7 @@ void PendingFile::commit() {
 }
 
 void refuseToOverwrite(const std::string& outputPath, const std::string& keptPath, const std::string& what) {
+  if (isStandardStream(outputPath) || isStandardStream(keptPath)) return;
   struct stat output {}, kept {};
   if (stat(outputPath.c_str(), &output) != 0 || stat(keptPath.c_str(), &kept) != 0) return;
   if (!S_ISREG(output.st_mode) || output.st_dev != kept.st_dev || output.st_ino != kept.st_ino) return;

@@ -4,10 +4,22 @@
 
 #include "TemporaryFile.h"
 
+// "-" as IN or OUT: standard input or output.
+bool isStandardStream(const std::string& path);
+
+// The name messages give OUT: "standard output" for "-".
+std::string outputName(const std::string& path);
+
+// Whether OUT is something written into rather than a file replaced: standard output, a device or a
+// pipe (no file name to tell its format by).
+bool isStream(const std::string& path);
+
 // An output written under a temporary name, so that OUT changes only, and all at once, when everything
-// was written. A regular file (or a new one) is replaced by a rename in its folder, through any
-// symbolic links to the file they name, and keeps its permissions; a device or a pipe is written in
-// place, in one go, at the commit. A write that fails or is interrupted leaves OUT as it was and no
+// was written. A regular file of the user's own (or a new one) is replaced by a rename in its folder,
+// through any symbolic links to the file they name, and keeps its permissions; another user's file
+// that the user may write keeps its owner, and is written into in place at the commit, as are
+// standard output, a device or a pipe. An existing file whose permissions do not let the user write
+// it is refused, even for root. A write that fails or is interrupted leaves OUT as it was and no
 // temporary file behind.
 class PendingFile {
  public:
@@ -19,8 +31,11 @@ class PendingFile {
   void commit();
 
  private:
+  enum class Placing { Replace, WriteInto, StandardOutput };
+
   std::string path_;
-  // The regular file the output replaces; empty when OUT is a device or a pipe.
+  Placing placing_ = Placing::Replace;
+  // The regular file the output replaces, when it does.
   std::string destination_;
   std::unique_ptr<TemporaryFile> temporary_;
 };

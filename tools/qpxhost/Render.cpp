@@ -51,7 +51,7 @@ Settings resolveSettings(HostedEffect& effect, const Options& options) {
 
 void applySettings(HostedEffect& effect, const Settings& settings, const Options& options) {
   for (size_t i = 0; i < settings.typedValues.size(); ++i) {
-    setTypedValue(effect, settings.typedValues[i].first, options.typedValues[i]);
+    setTypedValue(effect, settings.typedValues[i].first, options.typedValues[i], options.lenient);
   }
   for (auto [param, value] : settings.rawValues) effect.setParam(param, value);
 }
@@ -92,8 +92,9 @@ float rampValue(const ResolvedRamp& ramp, int64_t frame, int64_t inputFrames) {
   return static_cast<float>(ramp.from + (ramp.to - ramp.from) * progress);
 }
 
-// A render written to standard output (OUT "/dev/stdout") must not have the report mixed into it.
+// A render written to standard output ("-" or "/dev/stdout") must not have the report mixed into it.
 FILE* reportStream(const std::string& outputPath) {
+  if (isStandardStream(outputPath)) return stderr;
   struct stat out {}, standardOutput {};
   bool same = stat(outputPath.c_str(), &out) == 0 && fstat(STDOUT_FILENO, &standardOutput) == 0 &&
               out.st_dev == standardOutput.st_dev && out.st_ino == standardOutput.st_ino;
@@ -181,10 +182,10 @@ int runRender(const Options& options) {
   }
   int64_t tailFrames = std::llround(options.tailSeconds * rate);
   int outputChannels = effect->record()->outputCount;
-  int format = chooseOutputFormat(options.outputPath, options.outputFormat, options.floatOutput, input.format(),
-                                  outputChannels, rate);
+  int format = chooseOutputFormat(options.outputPath, isStream(options.outputPath), options.outputFormat,
+                                  options.floatOutput, input.format(), outputChannels, rate);
   PendingAudioFile output(options.outputPath, format, outputChannels, rate);
-  OutputLevels levels(clipsAtFullScale(format), options.outputPath);
+  OutputLevels levels(clipsAtFullScale(format), outputName(options.outputPath));
 
   effect->start(static_cast<float>(rate), options.blockSize, settings.program);
   applySettings(*effect, settings, options);
@@ -197,7 +198,7 @@ int runRender(const Options& options) {
 
   fprintf(reportStream(options.outputPath),
           "wrote %s: %s, %d channels, %d Hz, %.3f s (%.3f s tail), program %d \"%s\", peak %s\n",
-          options.outputPath.c_str(), describeFormat(format).c_str(), outputChannels, rate,
+          outputName(options.outputPath).c_str(), describeFormat(format).c_str(), outputChannels, rate,
           static_cast<double>(frames) / rate, static_cast<double>(tailFrames) / rate, settings.program,
           programName.c_str(), describePeak(levels.peak()).c_str());
   if (levels.clipped() > 0) {

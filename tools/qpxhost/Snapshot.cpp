@@ -73,7 +73,7 @@ int runSnapshot(const Options& options) {
   refuseToOverwrite(options.outputPath, path, "the module");
   OpenedEffect effect(path);
   effect->start(44100.0f, 512, options.program ? findProgram(*effect, *options.program) : 0);
-  for (const TypedValue& typed : options.typedValues) setTypedValue(*effect, findParam(*effect, typed.param), typed);
+  for (const TypedValue& typed : options.typedValues) setTypedValue(*effect, findParam(*effect, typed.param), typed, options.lenient);
   EditorRect* rect = nullptr;
   if (effect->dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect) == 0 || rect == nullptr) {
     throw ToolError(path + " has no editor");

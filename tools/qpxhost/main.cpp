@@ -21,7 +21,7 @@ int runCommand(const Options& options) {
     case Command::Snapshot: return runSnapshot(options);
     case Command::Help: break;
   }
-  fputs(usageText, stdout);
+  fputs(helpText(options.helpTopic), stdout);
   return 0;
 }
 
