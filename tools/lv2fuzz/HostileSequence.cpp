@@ -50,6 +50,7 @@ class SequenceWriter {
   void end(size_t header, const std::string& what);
   void note(const std::string& what) { summary_ += (summary_.empty() ? "" : ", ") + what; }
 
+  TimeSequence plain();
   void event();
   void stamp(bool inBeats);
   void body();
@@ -65,6 +66,8 @@ class SequenceWriter {
   std::vector<uint8_t> bytes_;
   std::string summary_;
   int64_t lastStamp_ = 0;
+  // Nothing hostile: a transport's usual message.
+  bool plain_ = false;
 };
 
 size_t SequenceWriter::begin(LV2_URID type) {
@@ -77,7 +80,7 @@ size_t SequenceWriter::begin(LV2_URID type) {
 void SequenceWriter::end(size_t header, const std::string& what) {
   auto truth = static_cast<uint32_t>(bytes_.size() - header - sizeof(LV2_Atom));
   uint32_t claim = truth;
-  if (dice_.chance(0.12)) {
+  if (!plain_ && dice_.chance(0.12)) {
     switch (dice_.below(4)) {
       case 0: claim = dice_.pick(absurdSizes); break;
       case 1: claim = 0; break;
@@ -90,6 +93,7 @@ void SequenceWriter::end(size_t header, const std::string& what) {
 }
 
 TimeSequence SequenceWriter::write() {
+  if (dice_.chance(0.55)) return plain();
   LV2_URID type = dice_.chance(0.04) ? urids_.chunk : urids_.time.atomSequence;
   if (type != urids_.time.atomSequence) note("not a sequence");
   size_t header = begin(type);
@@ -110,6 +114,19 @@ TimeSequence SequenceWriter::write() {
   }
   setSize(header, static_cast<uint32_t>(bytes_.size() - sizeof(LV2_Atom)));
   std::string summary = std::to_string(bytes_.size()) + " bytes" + (summary_.empty() ? "" : ": " + summary_);
+  return {std::move(bytes_), summary};
+}
+
+// What a well-behaved transport sends: messages in order, and usual numbers in honest atoms.
+TimeSequence SequenceWriter::plain() {
+  plain_ = true;
+  size_t header = begin(urids_.time.atomSequence);
+  put<uint64_t>(0);
+  // Most hosts send a message only when the transport changes.
+  auto events = static_cast<int32_t>(dice_.between(0, 2));
+  for (int32_t i = 0; i < events; ++i) event();
+  setSize(header, static_cast<uint32_t>(bytes_.size() - sizeof(LV2_Atom)));
+  std::string summary = events == 0 ? "no events" : std::to_string(events) + " position messages";
   return {std::move(bytes_), summary};
 }
 
@@ -134,7 +151,7 @@ void SequenceWriter::stamp(bool inBeats) {
     return;
   }
   int64_t stamp = dice_.between(std::clamp<int64_t>(lastStamp_, 0, frames_), frames_);
-  if (dice_.chance(0.15)) {
+  if (!plain_ && dice_.chance(0.15)) {
     switch (dice_.below(3)) {
       case 0: stamp = dice_.between(0, frames_); break;
       case 1: stamp = frames_ + dice_.between(1, frames_ + 1); break;
@@ -147,7 +164,7 @@ void SequenceWriter::stamp(bool inBeats) {
 }
 
 void SequenceWriter::body() {
-  switch (dice_.below(10)) {
+  switch (plain_ ? -1 : dice_.below(10)) {
     case 0: {
       size_t header = begin(urids_.time.atomObject);
       bytes_.resize(bytes_.size() + static_cast<size_t>(dice_.below(sizeof(LV2_Atom_Object_Body))));
@@ -175,10 +192,10 @@ void SequenceWriter::body() {
 void SequenceWriter::position() {
   size_t header = begin(dice_.chance(0.8) ? urids_.time.atomObject : urids_.time.atomBlank);
   put<uint32_t>(dice_.chance(0.8) ? 0 : static_cast<uint32_t>(dice_.between(1, 100)));
-  bool isPosition = dice_.chance(0.9);
+  bool isPosition = plain_ || dice_.chance(0.9);
   put<uint32_t>(isPosition ? urids_.time.timePosition : urids_.time.beatsPerMinute);
   if (!isPosition) note("an object of another type");
-  int32_t properties = dice_.below(mostProperties + 1);
+  int32_t properties = plain_ ? mostProperties : dice_.below(mostProperties + 1);
   for (int32_t i = 0; i < properties; ++i) property();
   end(header, "an object");
 }
@@ -188,9 +205,9 @@ void SequenceWriter::property() {
   const LV2_URID keys[] = {time.beatsPerMinute, time.beatUnit, time.beat, time.bar, time.barBeat, time.beatsPerBar,
                            time.speed, time.timePosition, 0};
   put<uint32_t>(dice_.pick(keys));
-  put<uint32_t>(dice_.chance(0.9) ? 0 : time.beat);
+  put<uint32_t>(plain_ || dice_.chance(0.9) ? 0 : time.beat);
   const LV2_URID types[] = {time.atomDouble, time.atomDouble, time.atomFloat, time.atomInt, time.atomLong, urids_.string};
-  size_t header = begin(dice_.pick(types));
+  size_t header = begin(plain_ ? time.atomDouble : dice_.pick(types));
   number(reinterpret_cast<const LV2_Atom*>(bytes_.data() + header)->type);
   end(header, "a value");
   pad();
@@ -215,7 +232,7 @@ void SequenceWriter::number(LV2_URID type) {
 
 double SequenceWriter::numberValue() {
   const double usual[] = {120.0, 133.0, 4.0, 1.0, 0.0, 3.0, 8.0};
-  switch (dice_.below(3)) {
+  switch (dice_.below(plain_ ? 2 : 3)) {
     case 0: return dice_.pick(usual);
     case 1: return dice_.uniform(0.0, 1000.0);
     default: return dice_.pick(absurdNumbers);

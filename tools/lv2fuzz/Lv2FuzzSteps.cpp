@@ -44,10 +44,11 @@ FuzzStep Lv2FuzzSession::next() {
   if (roll < 67) return connectControl();
   if (roll < 71) return connectTime();
   if (roll < 72) return connectPastTable();
-  if (roll < 80) return activate();
-  if (roll < 88) return deactivate();
+  if (roll < 82) return activate();
+  if (roll < 90) return deactivate();
   if (roll < 92) return cleanUp();
-  return instantiate();
+  if (roll < 94) return instantiate();
+  return runBlock();
 }
 
 FuzzStep Lv2FuzzSession::instantiate() {
