@@ -113,7 +113,7 @@ TimeSequence SequenceWriter::write() {
     if (dice_.chance(0.1)) cut();
   }
   setSize(header, static_cast<uint32_t>(bytes_.size() - sizeof(LV2_Atom)));
-  std::string summary = std::to_string(bytes_.size()) + " bytes" + (summary_.empty() ? "" : ": " + summary_);
+  std::string summary = std::to_string(bytes_.size()) + " bytes" + (summary_.empty() ? "" : " [" + summary_ + "]");
   return {std::move(bytes_), summary};
 }
 
@@ -126,7 +126,7 @@ TimeSequence SequenceWriter::plain() {
   auto events = static_cast<int32_t>(dice_.between(0, 2));
   for (int32_t i = 0; i < events; ++i) event();
   setSize(header, static_cast<uint32_t>(bytes_.size() - sizeof(LV2_Atom)));
-  std::string summary = events == 0 ? "no events" : std::to_string(events) + " position messages";
+  std::string summary = events == 0 ? "no events" : std::to_string(events) + (events == 1 ? " position message" : " position messages");
   return {std::move(bytes_), summary};
 }
 
