@@ -34,7 +34,7 @@ class SequenceWriter {
   SequenceWriter(Dice& dice, const SequenceUrids& urids, uint32_t frames)
       : dice_(dice), urids_(urids), frames_(frames) {}
 
-  TimeSequence write();
+  TimePortBytes write();
 
  private:
   template <typename T>
@@ -50,7 +50,7 @@ class SequenceWriter {
   void end(size_t header, const std::string& what);
   void note(const std::string& what) { summary_ += (summary_.empty() ? "" : ", ") + what; }
 
-  TimeSequence plain();
+  TimePortBytes plain();
   void event();
   void stamp(bool inBeats);
   void body();
@@ -92,7 +92,7 @@ void SequenceWriter::end(size_t header, const std::string& what) {
   setSize(header, claim);
 }
 
-TimeSequence SequenceWriter::write() {
+TimePortBytes SequenceWriter::write() {
   if (dice_.chance(0.55)) return plain();
   LV2_URID type = dice_.chance(0.04) ? urids_.chunk : urids_.time.atomSequence;
   if (type != urids_.time.atomSequence) note("not a sequence");
@@ -118,7 +118,7 @@ TimeSequence SequenceWriter::write() {
 }
 
 // What a well-behaved transport sends: messages in order, and usual numbers in honest atoms.
-TimeSequence SequenceWriter::plain() {
+TimePortBytes SequenceWriter::plain() {
   plain_ = true;
   size_t header = begin(urids_.time.atomSequence);
   put<uint64_t>(0);
@@ -246,6 +246,6 @@ SequenceUrids SequenceUrids::mapped(const LV2_URID_Map& map) {
           map.map(map.handle, LV2_ATOM__String)};
 }
 
-TimeSequence hostileSequence(Dice& dice, const SequenceUrids& urids, uint32_t frames) {
+TimePortBytes hostileSequence(Dice& dice, const SequenceUrids& urids, uint32_t frames) {
   return SequenceWriter(dice, urids, frames).write();
 }

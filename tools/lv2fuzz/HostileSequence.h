@@ -24,10 +24,10 @@ struct SequenceUrids {
 // Inside, anything may lie: events out of order, past the block or in beats; sizes that claim more
 // than there is, end inside a header, are 0 or near 2^32; objects that are no position; numbers of
 // every type, absurd ones among them. Often it is a plain, usable position message.
-struct TimeSequence {
+struct TimePortBytes {
   std::vector<uint8_t> bytes;
   // What the sequence holds, in a few words for the step's name.
   std::string summary;
 };
 
-TimeSequence hostileSequence(Dice& dice, const SequenceUrids& urids, uint32_t frames);
+TimePortBytes hostileSequence(Dice& dice, const SequenceUrids& urids, uint32_t frames);

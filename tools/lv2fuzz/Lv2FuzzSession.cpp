@@ -147,7 +147,7 @@ void Lv2FuzzSession::prepareBuffers(uint32_t frames, const InputSignal& signal) 
   }
 }
 
-void Lv2FuzzSession::runAndCheck(uint32_t frames, const InputSignal& signal, const std::vector<TimeSequence>& sequences) {
+void Lv2FuzzSession::runAndCheck(uint32_t frames, const InputSignal& signal, const std::vector<TimePortBytes>& sequences) {
   prepareBuffers(frames, signal);
   for (size_t i = 0; i < times_.size(); ++i) {
     times_[i].sequence = GuardedBuffer(sequences[i].bytes.size());

@@ -12,7 +12,7 @@
 #include "HostileSequence.h"
 #include "IsolatedCheck.h"
 #include "lv2/PortTable.h"
-#include "lv2/UridMap.h"
+#include "lv2/UridMap.h"  // the LV2 test host's
 
 // One step of the fuzz: what it does, in the words a finding reports, and the doing.
 struct FuzzStep {
@@ -84,7 +84,7 @@ class Lv2FuzzSession {
   float controlValue(PortKind kind);
   void prepareBuffers(uint32_t frames, const InputSignal& signal);
   void fill(float* samples, uint32_t frames, const InputSignal& signal);
-  void runAndCheck(uint32_t frames, const InputSignal& signal, const std::vector<TimeSequence>& sequences);
+  void runAndCheck(uint32_t frames, const InputSignal& signal, const std::vector<TimePortBytes>& sequences);
   void checkOutputs(uint32_t frames);
   void checkAgainstFresh(std::vector<GuardedBuffer> before, uint32_t frames);
   bool audioComplete() const;

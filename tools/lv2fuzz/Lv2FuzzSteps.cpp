@@ -191,7 +191,7 @@ FuzzStep Lv2FuzzSession::runBlock() {
   const char* signalNames[] = {"noise", "silence", "full-scale DC", "full scale at Nyquist", "denormals", "noise"};
   std::string what = "run " + std::to_string(frames) + " frames of " + signalNames[signal.kind];
   if (signal.kind == InputSignal::NotFitAt) what += " with " + text(signal.value) + " at frame " + std::to_string(signal.frame);
-  std::vector<TimeSequence> sequences;
+  std::vector<TimePortBytes> sequences;
   for (const TimePort& port : times_) {
     sequences.push_back(hostileSequence(dice_, sequenceUrids_, frames));
     if (port.connected) what += ", " + symbolOf(port.index) + " " + sequences.back().summary;
