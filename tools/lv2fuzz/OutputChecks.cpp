@@ -14,9 +14,6 @@ constexpr uint32_t canaryBits = 0x7FC5A5A5;  // a quiet NaN with a payload
 // 0.9 multiplies that by up to 10, so full-scale input stays below this, while an unstable filter
 // soon passes any bound.
 constexpr float boundForFullScaleInput = 100.0f;
-// The denormal guard alternates its sign each frame and is not part of what activate restarts, so
-// a reactivated instance may differ from a fresh one by the guard (1e-7) times the effect's gain.
-constexpr float freshTolerance = 1e-3f;
 
 bool isCanary(float sample) {
   uint32_t bits = 0;
@@ -54,8 +51,7 @@ void requireFitOutput(const char* symbol, const float* samples, uint32_t frames,
 
 void requireSameAsFresh(const char* symbol, const float* samples, const float* fresh, uint32_t frames) {
   for (uint32_t i = 0; i < frames; ++i) {
-    bool bothNan = std::isnan(samples[i]) && std::isnan(fresh[i]);
-    if (bothNan || std::fabs(samples[i] - fresh[i]) <= freshTolerance) continue;
+    if (samples[i] == fresh[i] || (std::isnan(samples[i]) && std::isnan(fresh[i]))) continue;
     throw CheckFailure(frameOf(symbol, i) + " is " + text(samples[i]) + " where a fresh instance gives " +
                        text(fresh[i]) + ": activate kept state from before");
   }

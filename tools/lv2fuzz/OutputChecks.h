@@ -13,6 +13,6 @@ void fillWithCanary(GuardedBuffer& buffer);
 // within full scale, every sample is finite and within the effect's bound.
 void requireFitOutput(const char* symbol, const float* samples, uint32_t frames, bool ownBuffer, bool inputFit);
 
-// A first run after activate gives what a fresh instance gives for the same input, up to the
-// rounding of the effect's denormal guard: activate leaves nothing of the instance's past.
+// A first run after activate gives exactly what a fresh instance gives for the same input:
+// activate leaves nothing of the instance's past.
 void requireSameAsFresh(const char* symbol, const float* samples, const float* fresh, uint32_t frames);
