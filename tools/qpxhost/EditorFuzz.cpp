@@ -8,10 +8,6 @@
 #include "platform/Platform.h"
 #include "plugin/Opcodes.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace {
 
 constexpr int32_t stepsPerSeed = 300;
@@ -26,13 +22,6 @@ void drivePointer(headless::Display& display, const std::vector<headless::Pointe
   display.scriptPointer(steps);
   display.press(steps.front().position);
   display.placePointer(steps.back().position, 0);
-}
-
-// A leak is a finding of the seed that made it; the child leaves through _exit, past the exit-time check.
-void requireNoLeaks() {
-#if defined(__SANITIZE_ADDRESS__)
-  if (__lsan_do_recoverable_leak_check() != 0) throw CheckFailure("memory leaked (the leak report is on stderr)");
-#endif
 }
 
 // A gesture that changes more than this share of the panel and nothing the module holds showed or
@@ -191,7 +180,7 @@ void FuzzSession::run(IsolatedCheck& isolated) {
     if (editorOpen_) closeEditor();
     checkStep(true);
     effect_.reset();
-    requireNoLeaks();
+    IsolatedCheck::requireNoLeaks();
   } catch (const CheckFailure& failure) {
     throw CheckFailure(where + ": " + failure.what());
   }

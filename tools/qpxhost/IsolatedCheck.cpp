@@ -12,6 +12,10 @@
 
 #include "ValidationReport.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
 
 // Messages from the child, one per line: where it is, or why the check failed.
@@ -120,3 +124,9 @@ void IsolatedCheck::run(const std::function<void(IsolatedCheck&)>& check, int32_
 }
 
 void IsolatedCheck::step(const std::string& what) { send(channel_, stepMark, what); }
+
+void IsolatedCheck::requireNoLeaks() {
+#if defined(__SANITIZE_ADDRESS__)
+  if (__lsan_do_recoverable_leak_check() != 0) throw CheckFailure("memory leaked (the leak report is on stderr)");
+#endif
+}

@@ -14,6 +14,10 @@ class IsolatedCheck {
 
   void step(const std::string& what);
 
+  // Under LeakSanitizer, throws CheckFailure when memory leaked so far: a leak is a finding of the
+  // check that made it, as the child leaves through _exit, past the exit-time leak check.
+  static void requireNoLeaks();
+
  private:
   explicit IsolatedCheck(int channel) : channel_(channel) {}
 
