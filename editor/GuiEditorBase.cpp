@@ -3,8 +3,6 @@
 #include "platform/Platform.h"
 #include "toolkit/Frame.h"
 
-int32_t currentKnobMode = 0;
-
 GuiEditorBase::GuiEditorBase(EditedEffect* effect) : EditorBase(effect) {
   parentWindow = nullptr;
   platform::initializeOle(nullptr);
@@ -29,7 +27,7 @@ void GuiEditorBase::idleTick() {
 }
 
 int32_t GuiEditorBase::chooseKnobMode(int32_t mode) {
-  currentKnobMode = mode;
+  knobMode_ = mode;
   return 1;
 }
 
@@ -50,7 +48,7 @@ platform::NativeWindow GuiEditorBase::systemWindow() const {
   return static_cast<platform::NativeWindow>(parentWindow);
 }
 
-int32_t GuiEditorBase::knobMode() { return currentKnobMode; }
+int32_t GuiEditorBase::knobMode() { return knobMode_; }
 
 void GuiEditorBase::beginParameterEdit(int32_t index) {
   if (ownerEffect) ownerEffect->beginEdit(index);

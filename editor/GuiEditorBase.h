@@ -7,9 +7,6 @@
 
 class Frame;
 
-// The knob mode the host chose last, shared by every editor in the process.
-extern int32_t currentKnobMode;
-
 // An editor that owns a toolkit frame while attached and reports a fixed rectangle; its idle shows
 // the host's changes and repaints what changed.
 class GuiEditorBase : public EditorBase, public FrameOwner {
@@ -36,4 +33,7 @@ class GuiEditorBase : public EditorBase, public FrameOwner {
   void endParameterEdit(int32_t index) override;
   // The window whose system answers for the clock.
   platform::NativeWindow systemWindow() const;
+
+  // The knob mode the host chose last for this editor.
+  int32_t knobMode_ = 0;
 };

@@ -2,6 +2,28 @@
 
 namespace panel {
 
+namespace {
+
+// A dragged control names its tag to the host as the parameter it edits, so for the controls a user
+// drags, the two columns must agree.
+constexpr bool tagNamesItsParameter(Kind kind, int32_t tag, int32_t parameter) {
+  bool dragged = kind == Kind::Knob || kind == Kind::Slider || kind == Kind::Button;
+  return !dragged || tag == parameter;
+}
+
+#define PANEL_SIZE(width, height)
+#define PANEL_KNOB_FRAMES(count)
+#define PANEL_BITMAP(name, id)
+#define PANEL_ITEM(kind, name, left, top, right, bottom, bitmap, tag, parameter) \
+  static_assert(tagNamesItsParameter(Kind::kind, tag, parameter), #kind " " #name ": its tag must be its parameter");
+#include "editor/PanelLayout.def"
+#undef PANEL_ITEM
+#undef PANEL_BITMAP
+#undef PANEL_KNOB_FRAMES
+#undef PANEL_SIZE
+
+}  // namespace
+
 const Item items[] = {
 #define PANEL_SIZE(width, height)
 #define PANEL_KNOB_FRAMES(count)

@@ -21,46 +21,21 @@ namespace {
 constexpr Color ColorReadoutText{255, 255, 255, 0};
 constexpr Color ColorReadoutBack{0, 15, 67, 0};
 
-// One wheel notch moves the Speed knob by about one note.
-constexpr float speedWheelStep = 1.0f / noteCount;
 // The note menu's style: draws nothing itself, checks the current note, opens over the read-out.
 constexpr int32_t noteMenuStyle = DisplayHidden | MenuCheckCurrent | MenuAtTop;
-// The note menu starts a new group before the triplets and before the dotted notes.
-constexpr int32_t firstTriplet = 6;
-constexpr int32_t firstDotted = 12;
 // Where the about picture puts its version caption.
 constexpr Point aboutCaptionOrigin{0, 160};
 // A slider's handle travels from the top of its rectangle (value 1) down to its bottom less the
 // handle's height (value 0); a click without a drag sends it home to 1.
 constexpr float sliderHomeValue = 1.0f;
 
-// The panel's bitmaps, shared by every editor of the process: the first attach loads them, each
-// attach holds a reference, the last detach lets them go.
-Bitmap* sharedBackground = nullptr;
-Bitmap* sharedAboutPicture = nullptr;
-
-Bitmap* holdShared(Bitmap*& shared, int32_t id) {
-  if (shared) {
-    shared->retain();
-  } else {
-    shared = new (std::nothrow) Bitmap(id);
-  }
-  return shared;
-}
-
-void letGoOfShared(Bitmap*& shared) {
-  if (shared == nullptr) return;
-  bool last = shared->refCount <= 1;
-  shared->release();
-  if (last) shared = nullptr;
+// Lets go of a bitmap the editor holds; the slot is empty afterwards.
+void letGo(Bitmap*& bitmap) {
+  if (bitmap) bitmap->release();
+  bitmap = nullptr;
 }
 
 int32_t bitmapHeight(Bitmap* bitmap) { return bitmap ? bitmap->height() : 0; }
-
-// The order in which attach pulls the values: Sync before Speed and Tone before Sharpness, so the
-// Speed read-out and the curves end in their final state.
-constexpr int32_t pullOrder[ParamCount] = {ParamEnableSpeed, ParamMonoStereo, ParamSync,        ParamTone,     ParamSharpness,
-                                           ParamSpeed,       ParamFeedback,   ParamOutputLevel, ParamMixLevel};
 
 // Where a control's value of 0..1 sits for a stored value: a switch's button is 0 or 1, lit for
 // the "off" value when the switch is inverted.
@@ -114,16 +89,16 @@ PluginEditor::~PluginEditor() { detachWindow(); }
 int32_t PluginEditor::attachWindow(void* parent) {
   GuiEditorBase::attachWindow(parent);
   detachWindow();
-  Bitmap* background = holdShared(sharedBackground, panel::Background);
-  bool drawn = background && background->width() > 0;
-  Rect area{0, 0, drawn ? background->width() : panel::width, drawn ? background->height() : panel::height};
+  background_ = new (std::nothrow) Bitmap(panel::Background);
+  bool drawn = background_ && background_->width() > 0;
+  Rect area{0, 0, drawn ? background_->width() : panel::width, drawn ? background_->height() : panel::height};
   frame = new (std::nothrow) Frame(area, static_cast<platform::NativeWindow>(parent), this);
   if (frame == nullptr) {
-    letGoOfShared(sharedBackground);
+    letGo(background_);
     return 1;
   }
-  frame->setBackgroundBitmap(background);
-  buildLayout(background);
+  frame->setBackgroundBitmap(background_);
+  buildLayout(background_);
   pullParameters();
   // What the host changed before the panel opened is shown by the pull.
   if (ownerEffect) ownerEffect->takeHostChanges();
@@ -164,7 +139,8 @@ Control* PluginEditor::makeKnob(const panel::Item& item, Bitmap* background, Loa
   Bitmap* strip = loans.get(item.bitmap);
   auto* knob = new (std::nothrow) LayeredStripKnob(item.bounds, this, item.tag, panel::knobFrames,
                                                    bitmapHeight(strip) / panel::knobFrames, strip, {0, 0}, background);
-  if (knob && parameterTable[item.parameter].kind == ParamKind::Speed) knob->setWheelStep(speedWheelStep);
+  // One wheel notch moves the Speed knob by one note.
+  if (knob && parameterTable[item.parameter].kind == ParamKind::Speed) knob->setWheelStep(speedPerNote());
   return knob;
 }
 
@@ -193,7 +169,9 @@ Control* PluginEditor::makeReadout(const panel::Item& item) {
 }
 
 Control* PluginEditor::makeAboutScreen(const panel::Item& item) {
-  Bitmap* picture = holdShared(sharedAboutPicture, item.bitmap);
+  letGo(aboutPicture_);
+  aboutPicture_ = new (std::nothrow) Bitmap(item.bitmap);
+  Bitmap* picture = aboutPicture_;
   Rect overlay{0, 0, picture ? picture->width() : 0, picture ? picture->height() : 0};
   char caption[32];
   std::snprintf(caption, sizeof caption, "Version %s", releaseText);
@@ -209,7 +187,7 @@ void PluginEditor::makeNoteMenu(const panel::Item& item) {
   if (noteMenu == nullptr) return;
   noteMenu->setDisplayStyle(noteMenuStyle);
   for (int32_t i = 0; i < noteCount; i++) {
-    if (i == firstTriplet || i == firstDotted) noteMenu->appendSeparator();
+    if (startsNoteGroup(i)) noteMenu->appendSeparator();
     noteMenu->appendItem(noteTable[i].name, -1);
   }
 }
@@ -222,7 +200,7 @@ bool PluginEditor::adopt(Control* control) {
 }
 
 // The frame holds every control but the note menu, which the editor owns and moves in and out of
-// the frame; the shared bitmaps go after the frame, which holds references of its own. Only an
+// the frame; the editor's bitmaps go after the frame, which holds references of its own. Only an
 // attached editor holds references to let go of.
 void PluginEditor::detachWindow() {
   if (frame == nullptr) return;
@@ -231,8 +209,8 @@ void PluginEditor::detachWindow() {
   noteMenu = nullptr;
   delete frame;
   frame = nullptr;
-  letGoOfShared(sharedBackground);
-  letGoOfShared(sharedAboutPicture);
+  letGo(background_);
+  letGo(aboutPicture_);
   forgetControls();
 }
 
@@ -244,26 +222,24 @@ void PluginEditor::forgetControls() {
   curveDisplay = nullptr;
 }
 
+// Every value is taken before any is shown, since what one shows depends on others.
 void PluginEditor::pullParameters() {
   if (frame == nullptr || ownerEffect == nullptr) return;
-  for (int32_t index : pullOrder) parameterChanged(index, ownerEffect->parameterValue(index));
-}
-
-bool PluginEditor::syncIsOn() const {
-  Control* sync = controls_[ParamSync];
-  return sync && isOn(sync->controlValue());
+  for (int32_t index = 0; index < ParamCount; ++index) values_[index] = clampToUnit(ownerEffect->parameterValue(index));
+  for (int32_t index = 0; index < ParamCount; ++index) parameterChanged(index, values_[index]);
 }
 
 void PluginEditor::parameterChanged(int32_t index, float value) {
   if (frame == nullptr || !isParam(index)) return;
-  value = clampToUnit(value);
-  showParameter(index, value);
-  followParameter(index, value);
+  values_[index] = clampToUnit(value);
+  showParameter(index);
+  followParameter(index);
   requestRefresh();
 }
 
 // The parameter's own control and read-out.
-void PluginEditor::showParameter(int32_t index, float value) {
+void PluginEditor::showParameter(int32_t index) {
+  float value = values_[index];
   if (Control* c = controls_[index]) c->setControlValue(controlPosition(index, value));
   if (TextField* r = readouts_[index]) {
     char text[DisplayText::capacity];
@@ -273,21 +249,22 @@ void PluginEditor::showParameter(int32_t index, float value) {
 }
 
 // What else a parameter moves: the curves, the Speed read-out's mode and the note menu.
-void PluginEditor::followParameter(int32_t index, float value) {
+void PluginEditor::followParameter(int32_t index) {
+  float value = values_[index];
   switch (index) {
     case ParamFeedback:
       if (curveDisplay) curveDisplay->setCurveColor(1, curves::feedbackColor(value));
       break;
     case ParamSharpness:
       if (curveDisplay) curveDisplay->setValueX(value);
-      rebuildCurves(value);
+      rebuildCurves();
       break;
     case ParamTone:
       if (curveDisplay) curveDisplay->setValueY(value);
-      if (Control* sharpness = controls_[ParamSharpness]) parameterChanged(ParamSharpness, sharpness->controlValue());
+      rebuildCurves();
       break;
     case ParamSync:
-      if (Control* speed = controls_[ParamSpeed]) parameterChanged(ParamSpeed, speed->controlValue());
+      showParameter(ParamSpeed);
       placeNoteMenu(isOn(value));
       break;
     case ParamSpeed:
@@ -298,12 +275,10 @@ void PluginEditor::followParameter(int32_t index, float value) {
   }
 }
 
-void PluginEditor::rebuildCurves(float sharpness) {
+void PluginEditor::rebuildCurves() {
   if (curveDisplay == nullptr) return;
-  Control* toneKnob = controls_[ParamTone];
-  float tone = toneKnob ? toneKnob->controlValue() : 0.0f;
-  curves::Curve pulse = curves::pulseFromSharpness(sharpness);
-  curves::Curve ripple = curves::rippleFromTone(pulse, tone, cosineTable);
+  curves::Curve pulse = curves::pulseFromSharpness(values_[ParamSharpness]);
+  curves::Curve ripple = curves::rippleFromTone(pulse, values_[ParamTone], cosineTable);
   curveDisplay->setCurve(0, pulse.data(), curves::curveLength);
   curveDisplay->setCurve(1, ripple.data(), curves::curveLength);
 }
@@ -346,7 +321,7 @@ bool PluginEditor::valueOfControl(Control* control, int32_t& index, float& value
 void PluginEditor::controlChanged(Canvas*, Control* control) {
   if (ownerEffect == nullptr || control == nullptr) return;
   if (control == curveDisplay) {
-    // Both values are stored before either is shown: showing Tone re-shows Sharpness from its knob.
+    // The host hears Tone, then Sharpness, as it always has.
     float sharpness = curveDisplay->valueX, tone = curveDisplay->valueY;
     ownerEffect->setParameterByUser(ParamTone, tone);
     ownerEffect->setParameterByUser(ParamSharpness, sharpness);

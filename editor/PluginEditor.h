@@ -52,15 +52,20 @@ class PluginEditor : public GuiEditorBase, public ValueListener {
 
   // Stores a user's value through the effect and shows what was stored.
   void setByUser(int32_t index, float value);
-  void showParameter(int32_t index, float value);
-  void followParameter(int32_t index, float value);
-  void rebuildCurves(float sharpness);
+  // What the panel shows of the values it keeps.
+  void showParameter(int32_t index);
+  void followParameter(int32_t index);
+  void rebuildCurves();
   void placeNoteMenu(bool syncOn);
   void pullParameters();
-  bool syncIsOn() const;
+  bool syncIsOn() const { return isOn(values_[ParamSync]); }
   // The parameter a control stands for, and the value its state means; false for other views.
   bool valueOfControl(Control* control, int32_t& index, float& value) const;
 
+  // The effect's values as the panel last showed them; the controls only show them.
+  float values_[ParamCount] = {};
   Control* controls_[ParamCount] = {};
   TextField* readouts_[ParamCount] = {};
+  Bitmap* background_ = nullptr;
+  Bitmap* aboutPicture_ = nullptr;
 };

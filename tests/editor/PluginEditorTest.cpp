@@ -241,16 +241,17 @@ TEST_F(EditorFixture, ClosingTheEditorInTheHostsIdleMidDragEndsTheDragAndItsEdit
   }
 }
 
-TEST_F(EditorFixture, TwoEditorsShareOneBackground) {
+// Each open editor holds its own panel bitmaps: closing one leaves another's whole.
+TEST_F(EditorFixture, ClosingOneEditorLeavesAnothersBitmapsWhole) {
   PluginEffect other(recordingHost);
   headless::Display second(322, 214);
   open();
   other.dispatch(OP_EDITOR_OPEN, 0, 0, second.window(), 0.0f);
-  Bitmap* shared = editor().frame->background;
-  EXPECT_EQ(static_cast<PluginEditor*>(other.editor())->frame->background, shared);
-  int32_t references = shared->refCount;
+  Bitmap* theirs = static_cast<PluginEditor*>(other.editor())->frame->background;
+  ASSERT_NE(theirs, editor().frame->background);
+  int32_t references = theirs->refCount;
   effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
-  EXPECT_LT(shared->refCount, references) << "still alive for the other editor";
+  EXPECT_EQ(theirs->refCount, references);
   other.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
 }
 

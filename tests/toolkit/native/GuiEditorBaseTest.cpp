@@ -86,13 +86,16 @@ TEST_F(EditorFixture, OleIsReleasedAsOftenAsItWasInitialised) {
   EXPECT_EQ(display.oleInitBalance(), balance);
 }
 
-TEST_F(EditorFixture, KnobModeIsSharedByEveryEditorAndReadThroughAnyFrame) {
+// Each host instance chooses the mode for its own editor; another editor keeps its own.
+TEST_F(EditorFixture, KnobModeIsEachEditorsOwnAndReadThroughItsFrame) {
   CountingEditor other(nullptr);
-  Frame frame({0, 0, 1, 1}, nullptr, &other);
+  Frame mine({0, 0, 1, 1}, nullptr, editor), theirs({0, 0, 1, 1}, nullptr, &other);
   EXPECT_EQ(editor->chooseKnobMode(2), 1);
-  EXPECT_EQ(frame.knobModeSetting(), 2);
-  EXPECT_EQ(other.chooseKnobMode(0), 1);
-  EXPECT_EQ(currentKnobMode, 0);
+  EXPECT_EQ(mine.knobModeSetting(), 2);
+  EXPECT_EQ(theirs.knobModeSetting(), 0);
+  EXPECT_EQ(other.chooseKnobMode(1), 1);
+  EXPECT_EQ(mine.knobModeSetting(), 2);
+  EXPECT_EQ(theirs.knobModeSetting(), 1);
 }
 
 TEST_F(EditorFixture, WheelBeforeAttachIsNotUsed) { EXPECT_FALSE(editor->wheelMoved(1.0f)); }
