@@ -59,7 +59,7 @@ void PluginEffect::renameProgram(char* text) { state_.renameProgram(text); }
 void PluginEffect::writeProgramName(char* text) { writeHostText(text, state_.programName(state_.program())); }
 
 bool PluginEffect::writeProgramNameAt(int32_t, int32_t index, char* text) {
-  if (index < 0 || index >= programCount || text == nullptr) return false;
+  if (index < 0 || index >= programCount() || text == nullptr) return false;
   // Hosts list untouched programs apart by their number.
   const char* name = state_.programName(index);
   if (strcmp(name, "Init") == 0) {

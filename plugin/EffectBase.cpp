@@ -38,22 +38,22 @@ bool isUsableSampleRate(float rate) { return std::isfinite(rate) && rate > 0.0f;
 EffectBase* effectOf(EffectRecord* record) { return static_cast<EffectBase*>(record->effectObject); }
 
 EffectBase::EffectBase(HostCallback callback, int32_t programCount, int32_t paramCount)
-    : hostCallback(callback), programCount(programCount), paramCount(paramCount) {
-  memset(&record, 0, sizeof record);
-  record.magic = effectRecordMagic;
-  record.dispatchEntry = dispatchThroughRecord;
-  record.processAddingEntry = processAddingThroughRecord;
-  record.setParamEntry = setParamThroughRecord;
-  record.getParamEntry = getParamThroughRecord;
-  record.programCount = programCount;
-  record.paramCount = paramCount;
-  record.inputCount = 1;
-  record.outputCount = 2;
-  record.rateRatio = 1.0f;
-  record.effectObject = this;
-  record.processOverwritingEntry = processOverwritingThroughRecord;
-  record.effectId = fourCharCode("NoEf");
-  record.effectVersion = 1;
+    : hostCallback_(callback), programCount_(programCount), paramCount_(paramCount) {
+  memset(&record_, 0, sizeof record_);
+  record_.magic = effectRecordMagic;
+  record_.dispatchEntry = dispatchThroughRecord;
+  record_.processAddingEntry = processAddingThroughRecord;
+  record_.setParamEntry = setParamThroughRecord;
+  record_.getParamEntry = getParamThroughRecord;
+  record_.programCount = programCount;
+  record_.paramCount = paramCount;
+  record_.inputCount = 1;
+  record_.outputCount = 2;
+  record_.rateRatio = 1.0f;
+  record_.effectObject = this;
+  record_.processOverwritingEntry = processOverwritingThroughRecord;
+  record_.effectId = fourCharCode("NoEf");
+  record_.effectVersion = 1;
 }
 
 EffectBase::~EffectBase() = default;
@@ -80,7 +80,7 @@ intptr_t EffectBase::dispatch(int32_t opcode, int32_t index, int32_t value, void
     case OP_OPEN: onOpen(); return 0;
     case OP_CLOSE: onClose(); return 0;
     case OP_SET_PROGRAM:
-      if (value >= 0 && value < programCount) selectProgram(value);
+      if (value >= 0 && value < programCount_) selectProgram(value);
       return 0;
     case OP_GET_PROGRAM: return programIndex();
     case OP_SET_PROGRAM_NAME: renameProgram(static_cast<char*>(ptr)); return 0;
@@ -124,28 +124,28 @@ int32_t EffectBase::importStateBlock(void*, int32_t, bool) { return 0; }
 
 // A rate or size that no stream can have would poison every later computation, so it is ignored.
 void EffectBase::changeSampleRate(float rate) {
-  if (isUsableSampleRate(rate)) sampleRateHz = rate;
+  if (isUsableSampleRate(rate)) sampleRateHz_ = rate;
 }
 
 void EffectBase::changeBlockSize(int32_t frames) {
-  if (frames >= 1) blockSizeFrames = frames;
+  if (frames >= 1) blockSizeFrames_ = frames;
 }
 
 void EffectBase::onDeactivate() {}
 void EffectBase::onActivate() {}
-void EffectBase::setEffectId(int32_t id) { record.effectId = id; }
-void EffectBase::setInputCount(int32_t count) { record.inputCount = count; }
-void EffectBase::setOutputCount(int32_t count) { record.outputCount = count; }
+void EffectBase::setEffectId(int32_t id) { record_.effectId = id; }
+void EffectBase::setInputCount(int32_t count) { record_.inputCount = count; }
+void EffectBase::setOutputCount(int32_t count) { record_.outputCount = count; }
 void EffectBase::setFlagMeter(bool on) { setFlag(EFFECT_FLAG_METER, on); }
 void EffectBase::setFlagClip(bool on) { setFlag(EFFECT_FLAG_CLIP, on); }
 void EffectBase::setFlagMonoCapable(bool on) { setFlag(EFFECT_FLAG_MONO_CAPABLE, on); }
 void EffectBase::setFlagOverwriting(bool on) { setFlag(EFFECT_FLAG_OVERWRITING, on); }
 void EffectBase::setFlagStateBlocks(bool on) { setFlag(EFFECT_FLAG_STATE_BLOCKS, on); }
-void EffectBase::setRealtimeQuality(int32_t quality) { record.realtimeQuality = quality; }
-void EffectBase::setOfflineQuality(int32_t quality) { record.offlineQuality = quality; }
-void EffectBase::setLatency(int32_t samples) { record.latency = samples; }
-float EffectBase::sampleRate() { return sampleRateHz; }
-int32_t EffectBase::blockSize() { return blockSizeFrames; }
+void EffectBase::setRealtimeQuality(int32_t quality) { record_.realtimeQuality = quality; }
+void EffectBase::setOfflineQuality(int32_t quality) { record_.offlineQuality = quality; }
+void EffectBase::setLatency(int32_t samples) { record_.latency = samples; }
+float EffectBase::sampleRate() { return sampleRateHz_; }
+int32_t EffectBase::blockSize() { return blockSizeFrames_; }
 
 int32_t EffectBase::hostVersion() {
   intptr_t version = callHost(HOST_VERSION);
@@ -184,9 +184,9 @@ void EffectBase::formatInt8(int32_t value, char* text) {
 }
 
 intptr_t EffectBase::callHost(int32_t opcode, int32_t index, int32_t value, void* ptr, float opt) {
-  return hostCallback ? hostCallback(&record, opcode, index, value, ptr, opt) : 0;
+  return hostCallback_ ? hostCallback_(&record_, opcode, index, value, ptr, opt) : 0;
 }
 
 void EffectBase::setFlag(int32_t bit, bool on) {
-  if (on) record.flags |= bit; else record.flags &= ~bit;
+  if (on) record_.flags |= bit; else record_.flags &= ~bit;
 }

@@ -19,8 +19,8 @@ class EffectBase {
   virtual void processAdding(float** inputs, float** outputs, int32_t frames) = 0;
   virtual void processOverwriting(float** inputs, float** outputs, int32_t frames);
   virtual intptr_t dispatch(int32_t opcode, int32_t index, int32_t value, void* ptr, float opt);
-  virtual void onOpen();
-  virtual void onClose();
+  void onOpen();
+  void onClose();
   virtual int32_t programIndex();
   virtual void selectProgram(int32_t program);
   virtual void renameProgram(char* text);
@@ -28,24 +28,24 @@ class EffectBase {
   virtual void writeParamUnit(int32_t index, char* text);
   virtual void writeParamValueText(int32_t index, char* text);
   virtual void writeParamName(int32_t index, char* text);
-  virtual float meterValue();
-  virtual int32_t exportStateBlock(void** data, bool programOnly);
-  virtual int32_t importStateBlock(void* data, int32_t byteCount, bool programOnly);
+  float meterValue();
+  int32_t exportStateBlock(void** data, bool programOnly);
+  int32_t importStateBlock(void* data, int32_t byteCount, bool programOnly);
   virtual void changeSampleRate(float rate);
-  virtual void changeBlockSize(int32_t frames);
-  virtual void onDeactivate();
+  void changeBlockSize(int32_t frames);
+  void onDeactivate();
   virtual void onActivate();
   virtual void setEffectId(int32_t id);
   virtual void setInputCount(int32_t count);
   virtual void setOutputCount(int32_t count);
-  virtual void setFlagMeter(bool on);
-  virtual void setFlagClip(bool on);
+  void setFlagMeter(bool on);
+  void setFlagClip(bool on);
   virtual void setFlagMonoCapable(bool on);
   virtual void setFlagOverwriting(bool on);
-  virtual void setFlagStateBlocks(bool on);
-  virtual void setRealtimeQuality(int32_t quality);
-  virtual void setOfflineQuality(int32_t quality);
-  virtual void setLatency(int32_t samples);
+  void setFlagStateBlocks(bool on);
+  void setRealtimeQuality(int32_t quality);
+  void setOfflineQuality(int32_t quality);
+  void setLatency(int32_t samples);
   virtual float sampleRate();
   virtual int32_t blockSize();
   virtual int32_t hostVersion();
@@ -55,7 +55,7 @@ class EffectBase {
   virtual bool isOutputLinked(int32_t pin);
   virtual void formatDecibels(float value, char* text);
   virtual void formatPeriodAsHertz(float samples, char* text);
-  virtual void formatSamplesAsMillis(float samples, char* text);
+  void formatSamplesAsMillis(float samples, char* text);
   virtual void formatFloat8(float value, char* text);
   virtual void formatInt8(int32_t value, char* text);
 
@@ -64,14 +64,14 @@ class EffectBase {
   // Takes the editor over and tells the host the effect has one.
   void adoptEditor(std::unique_ptr<EffectEditor> editor);
 
-  float sampleRateHz = 44100.0f;
-  HostCallback hostCallback;
-  int32_t programCount;
-  int32_t paramCount;
-  int32_t blockSizeFrames = 1024;
-  EffectRecord record;
+  // The record the host holds this effect by.
+  EffectRecord& record() { return record_; }
+  int32_t programCount() const { return programCount_; }
+  int32_t paramCount() const { return paramCount_; }
 
  protected:
+  // Keeps a rate as it is, checked or not: for an effect that checks rates its own way.
+  void keepSampleRate(float rate) { sampleRateHz_ = rate; }
   // Sends a host opcode with this effect's record; 0 when there is no callback.
   intptr_t callHost(int32_t opcode, int32_t index = 0, int32_t value = 0, void* ptr = nullptr, float opt = 0.0f);
   void setFlag(int32_t bit, bool on);
@@ -79,6 +79,12 @@ class EffectBase {
   void automateHost(int32_t index, float value);
 
  private:
+  float sampleRateHz_ = 44100.0f;
+  int32_t blockSizeFrames_ = 1024;
+  HostCallback hostCallback_;
+  int32_t programCount_;
+  int32_t paramCount_;
+  EffectRecord record_;
   std::unique_ptr<EffectEditor> editor_;
   int32_t currentProgram_ = 0;
 };

@@ -110,12 +110,12 @@ bool ExtendedEffectBase::hostResizeWindow(int32_t width, int32_t height) { retur
 
 float ExtendedEffectBase::refreshSampleRate() {
   callHost(HOST_SAMPLE_RATE);
-  return sampleRateHz;
+  return sampleRate();
 }
 
 int32_t ExtendedEffectBase::refreshBlockSize() {
   callHost(HOST_BLOCK_SIZE);
-  return blockSizeFrames;
+  return blockSize();
 }
 
 int32_t ExtendedEffectBase::hostInputLatency() { return static_cast<int32_t>(callHost(HOST_INPUT_LATENCY)); }
@@ -126,7 +126,7 @@ void ExtendedEffectBase::inputLinked(int32_t, bool) {}
 void ExtendedEffectBase::outputLinked(int32_t, bool) {}
 bool ExtendedEffectBase::inputInfo(int32_t, void*) { return false; }
 bool ExtendedEffectBase::outputInfo(int32_t, void*) { return false; }
-int32_t ExtendedEffectBase::category() { return (record.flags & EFFECT_FLAG_INSTRUMENT) ? 2 : 0; }
+int32_t ExtendedEffectBase::category() { return (record().flags & EFFECT_FLAG_INSTRUMENT) ? 2 : 0; }
 int32_t ExtendedEffectBase::hostReplaceOrAccumulate() { return static_cast<int32_t>(callHost(HOST_REPLACE_OR_ACCUMULATE)); }
 int32_t ExtendedEffectBase::hostProcessLevel() { return static_cast<int32_t>(callHost(HOST_PROCESS_LEVEL)); }
 int32_t ExtendedEffectBase::hostAutomationState() { return static_cast<int32_t>(callHost(HOST_AUTOMATION_STATE)); }

@@ -15,5 +15,5 @@ extern "C" EffectRecord* createEffectRecord(HostCallback callback)
 extern "C" EffectRecord* createEffectRecord(HostCallback callback) {
   if (callback == nullptr || callback(nullptr, HOST_VERSION, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   EffectBase* effect = createEffectInstance(callback);
-  return effect ? &effect->record : nullptr;
+  return effect ? &effect->record() : nullptr;
 }

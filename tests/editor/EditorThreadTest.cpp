@@ -62,7 +62,7 @@ TEST(HostThread, AutomatingWhileTheEditorOpensDragsAndClosesLeavesOnlyValidReado
     uint32_t step = 0;
     while (running.load(std::memory_order_relaxed)) {
       float value = hostileValues[step % (sizeof hostileValues / sizeof hostileValues[0])];
-      effect.record.setParamEntry(&effect.record, static_cast<int32_t>(step % ParamCount), value);
+      effect.record().setParamEntry(&effect.record(), static_cast<int32_t>(step % ParamCount), value);
       ++step;
     }
   });
@@ -108,13 +108,13 @@ TEST(HostThread, ProgramChangesFromEitherThreadWhileAudioRunsAndValuesAreAutomat
     float* outputs[2] = {left.data(), right.data()};
     uint32_t step = 0;
     while (running.load(std::memory_order_relaxed)) {
-      effect.record.processOverwritingEntry(&effect.record, inputs, outputs, frames);
+      effect.record().processOverwritingEntry(&effect.record(), inputs, outputs, frames);
       for (int32_t i = 0; i < frames; ++i) {
         if (!std::isfinite(left[i]) || !std::isfinite(right[i])) finite = false;
       }
       float value = hostileValues[step % (sizeof hostileValues / sizeof hostileValues[0])];
-      effect.record.setParamEntry(&effect.record, static_cast<int32_t>(step % ParamCount), value);
-      if (step % 3 == 0) effect.record.dispatchEntry(&effect.record, OP_SET_PROGRAM, 0, step % 11, nullptr, 0.0f);
+      effect.record().setParamEntry(&effect.record(), static_cast<int32_t>(step % ParamCount), value);
+      if (step % 3 == 0) effect.record().dispatchEntry(&effect.record(), OP_SET_PROGRAM, 0, step % 11, nullptr, 0.0f);
       ++step;
     }
   });

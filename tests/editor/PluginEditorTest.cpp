@@ -89,7 +89,7 @@ class EditorFixture : public testing::Test {
 };
 
 TEST_F(EditorFixture, TheEffectHasTheEditorAndItsRectangle) {
-  EXPECT_EQ(effect.record.flags & EFFECT_FLAG_HAS_EDITOR, EFFECT_FLAG_HAS_EDITOR);
+  EXPECT_EQ(effect.record().flags & EFFECT_FLAG_HAS_EDITOR, EFFECT_FLAG_HAS_EDITOR);
   EditorRect* rect = nullptr;
   effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect, 0.0f);
   ASSERT_NE(rect, nullptr);

@@ -72,7 +72,7 @@ class EffectWithEditor : public ::testing::Test {
 
 TEST_F(EffectWithEditor, AdoptedEditorSetsTheEditorFlag) {
   EXPECT_EQ(effect.editor(), editor);
-  EXPECT_EQ(effect.record.flags, 0x19);
+  EXPECT_EQ(effect.record().flags, 0x19);
   EditorRect* rect = reinterpret_cast<EditorRect*>(&effect);
   EXPECT_EQ(effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect, 0), 0);
   EXPECT_EQ(rect, nullptr);

@@ -8,7 +8,7 @@ class NoRateGuardEffect : public PluginEffect {
  public:
   using PluginEffect::PluginEffect;
 
-  void changeSampleRate(float rate) override { sampleRateHz = rate; }
+  void changeSampleRate(float rate) override { keepSampleRate(rate); }
 };
 
 }  // namespace

@@ -16,5 +16,5 @@ template <class Effect>
 EffectRecord* createRecordOf(HostCallback callback) {
   if (callback == nullptr || callback(nullptr, HOST_VERSION, 0, 0, nullptr, 0.0f) == 0) return nullptr;
   Effect* effect = new (std::nothrow) Effect(callback);
-  return effect ? &effect->record : nullptr;
+  return effect ? &effect->record() : nullptr;
 }
