@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <utility>
 
 #include "core/NoteTable.h"
 #include "editor/CurveDisplay.h"
@@ -223,14 +224,15 @@ bool PluginEditor::adopt(Control* control) {
 
 // The frame holds every control but the note menu, which the editor owns and moves in and out of
 // the frame; the shared bitmaps go after the frame, which holds references of its own. Only an
-// attached editor holds references to let go of.
+// attached editor holds references to let go of. The editor counts as closed before the frame goes:
+// the frame ends the gestures still open, and a host that closes the editor again on hearing one
+// end finds nothing left to close.
 void PluginEditor::detachWindow() {
   if (frame == nullptr) return;
   placeNoteMenu(false);
   if (noteMenu) noteMenu->release();
   noteMenu = nullptr;
-  delete frame;
-  frame = nullptr;
+  delete std::exchange(frame, nullptr);
   letGoOfShared(sharedBackground);
   letGoOfShared(sharedAboutPicture);
   forgetControls();
@@ -347,8 +349,10 @@ void PluginEditor::controlChanged(Canvas*, Control* control) {
   if (ownerEffect == nullptr || control == nullptr) return;
   if (control == curveDisplay) {
     // Both values are stored before either is shown: showing Tone re-shows Sharpness from its knob.
+    // A host that closes the editor on hearing Tone has ended the drag: Sharpness is not sent.
     float sharpness = curveDisplay->valueX, tone = curveDisplay->valueY;
     ownerEffect->setParameterByUser(ParamTone, tone);
+    if (frame == nullptr) return;
     ownerEffect->setParameterByUser(ParamSharpness, sharpness);
     parameterChanged(ParamSharpness, ownerEffect->parameterValue(ParamSharpness));
     parameterChanged(ParamTone, ownerEffect->parameterValue(ParamTone));

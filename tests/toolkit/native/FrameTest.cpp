@@ -155,6 +155,8 @@ TEST_F(FrameFixture, DetachReleasesOnlyWhenAsked) {
   EXPECT_EQ(log.back(), "A:destroyed");
 }
 
+// The focus view hears only that it was detached: losing the focus with the frame is not the user
+// moving it, so nothing it was editing is stored.
 TEST_F(FrameFixture, DestroyingTheFrameDetachesAndReleasesEveryViewAndTheBackground) {
   int32_t before = platform::liveNativeObjects();
   Bitmap* background = new Bitmap(testbitmaps::patternId);
@@ -164,7 +166,7 @@ TEST_F(FrameFixture, DestroyingTheFrameDetachesAndReleasesEveryViewAndTheBackgro
   frame->moveFocusTo(b);
   delete frame;
   frame = nullptr;
-  EXPECT_EQ(log, (Log{"B:focusLost while focus", "A:detached", "A:destroyed", "B:detached", "B:destroyed"}));
+  EXPECT_EQ(log, (Log{"A:detached", "A:destroyed", "B:detached", "B:destroyed"}));
   EXPECT_LT(platform::liveNativeObjects(), before) << "the frame's window and background went too";
 }
 
