@@ -6,6 +6,7 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/Frame.h"
 #include "toolkit/OffscreenCanvas.h"
+#include "toolkit/ViewWatch.h"
 
 namespace {
 
@@ -112,16 +113,18 @@ void CurveDisplay::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
   DragValues reached = dragValues(dragStart_, dragFrom_, where, state);
   valueX = reached.x;
   valueY = reached.y;
-  if ((valueX != previous.x || valueY != previous.y) && listener) listener->controlChanged(canvas, this);
+  if (valueX != previous.x || valueY != previous.y) notifyListener(canvas);
 }
 
 void CurveDisplay::beginEdits() { editEachGesture(true); }
 void CurveDisplay::endEdits() { editEachGesture(false); }
 
+// The host may close the editor on hearing the first; the frame's close then ends what began.
 void CurveDisplay::editEachGesture(bool begin) {
-  if (ownerFrame == nullptr) return;
+  ViewWatch watch(this);
   for (int32_t index : {gestureIndexX, gestureIndexY}) {
     if (index < 0) continue;
+    if (!watch.survived() || ownerFrame == nullptr) return;
     if (begin) {
       ownerFrame->beginParameterEdit(index);
     } else {

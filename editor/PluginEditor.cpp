@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <map>
 #include <new>
+#include <utility>
 
 #include "core/NoteTable.h"
 #include "core/Version.h"
@@ -200,17 +201,30 @@ bool PluginEditor::adopt(Control* control) {
 }
 
 // The frame holds every control but the note menu, which the editor owns and moves in and out of
+<<<<<<< HEAD
 // the frame; the editor's bitmaps go after the frame, which holds references of its own. Only an
 // attached editor holds references to let go of.
+=======
+// the frame; the shared bitmaps go after the frame, which holds references of its own. Only an
+// attached editor holds references to let go of. The editor counts as closed before the frame goes:
+// the frame ends the gestures still open, and a host that closes the editor again on hearing one
+// end finds nothing left to close.
+>>>>>>> editorclose
 void PluginEditor::detachWindow() {
   if (frame == nullptr) return;
   placeNoteMenu(false);
   if (noteMenu) noteMenu->release();
   noteMenu = nullptr;
+<<<<<<< HEAD
   delete frame;
   frame = nullptr;
   letGo(background_);
   letGo(aboutPicture_);
+=======
+  delete std::exchange(frame, nullptr);
+  letGoOfShared(sharedBackground);
+  letGoOfShared(sharedAboutPicture);
+>>>>>>> editorclose
   forgetControls();
 }
 
@@ -321,9 +335,15 @@ bool PluginEditor::valueOfControl(Control* control, int32_t& index, float& value
 void PluginEditor::controlChanged(Canvas*, Control* control) {
   if (ownerEffect == nullptr || control == nullptr) return;
   if (control == curveDisplay) {
+<<<<<<< HEAD
     // The host hears Tone, then Sharpness, as it always has.
+=======
+    // Both values are stored before either is shown: showing Tone re-shows Sharpness from its knob.
+    // A host that closes the editor on hearing Tone has ended the drag: Sharpness is not sent.
+>>>>>>> editorclose
     float sharpness = curveDisplay->valueX, tone = curveDisplay->valueY;
     ownerEffect->setParameterByUser(ParamTone, tone);
+    if (frame == nullptr) return;
     ownerEffect->setParameterByUser(ParamSharpness, sharpness);
     parameterChanged(ParamSharpness, ownerEffect->parameterValue(ParamSharpness));
     parameterChanged(ParamTone, ownerEffect->parameterValue(ParamTone));

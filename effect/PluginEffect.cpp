@@ -33,6 +33,10 @@ PluginEffect::PluginEffect(HostCallback callback) : ExtendedEffectBase(callback,
   adoptEditor(std::unique_ptr<EffectEditor>(new (std::nothrow) PluginEditor(this)));
 }
 
+// The editor edits this effect: it goes while the effect is whole, whether the host closed the
+// effect with the panel still open or never closed it at all.
+PluginEffect::~PluginEffect() { closeEditor(); }
+
 EffectBase* createEffectInstance(HostCallback callback) { return new (std::nothrow) PluginEffect(callback); }
 
 void PluginEffect::setParamValue(int32_t index, float value) { state_.setFromHost(index, value); }

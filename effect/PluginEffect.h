@@ -13,6 +13,7 @@
 class PluginEffect : public ExtendedEffectBase, public EditedEffect {
  public:
   explicit PluginEffect(HostCallback callback);
+  ~PluginEffect() override;
 
   void setParamValue(int32_t index, float value) override;
   float paramValue(int32_t index) override;

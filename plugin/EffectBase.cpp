@@ -63,6 +63,8 @@ void EffectBase::adoptEditor(std::unique_ptr<EffectEditor> editor) {
   setFlag(EFFECT_FLAG_HAS_EDITOR, editor_ != nullptr);
 }
 
+void EffectBase::closeEditor() { editor_.reset(); }
+
 void EffectBase::setParamValue(int32_t, float) {}
 float EffectBase::paramValue(int32_t) { return 0.0f; }
 

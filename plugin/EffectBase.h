@@ -63,6 +63,10 @@ class EffectBase {
   EffectEditor* editor() const { return editor_.get(); }
   // Takes the editor over and tells the host the effect has one.
   void adoptEditor(std::unique_ptr<EffectEditor> editor);
+  // Closes and destroys the editor. An effect whose editor edits the effect itself calls this from
+  // its own destructor: the editor ends the gestures it has open through the effect, which must
+  // still be whole then.
+  void closeEditor();
 
   // The record the host holds this effect by.
   EffectRecord& record() { return record_; }

@@ -1,10 +1,12 @@
 #include "toolkit/Frame.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
 #include "platform/InputFlags.h"
 #include "toolkit/Bitmap.h"
+#include "toolkit/ViewWatch.h"
 #include "toolkit/WindowCanvas.h"
 
 namespace {
@@ -19,9 +21,11 @@ Frame::Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor)
   createChildWindow(parent);
 }
 
-// A drag still going ends first, while the views and the editor it reports to are all there.
+// A drag still going ends first, while the views and the editor it reports to are all there; so do
+// edits the host heard begin and no drag will end (the frame was closed in the middle of a gesture).
 Frame::~Frame() {
   endPointerHold();
+  endOpenEdits();
   setPointer(PointerDefault);
   setDropEnabled(false);
   detachAllViews(true);
@@ -102,11 +106,13 @@ void Frame::repaint(View* view) {
   }
 }
 
-// focusView still names the view while it hears focusLost; the text field relies on that.
-void Frame::loseFocus() {
-  if (focusView_ == nullptr) return;
-  focusView_->focusLost(nullptr);
+// focusView still names the view while it hears focusLost; the text field relies on that. False when
+// the frame did not survive what the view did (a text stored, and the host closing the editor).
+bool Frame::loseFocus() {
+  if (focusView_ == nullptr) return true;
+  if (!survives(this, [this] { focusView_->focusLost(nullptr); })) return false;
   focusView_ = nullptr;
+  return true;
 }
 
 View* Frame::topmostEnabledViewAt(Point where) {
@@ -118,8 +124,7 @@ View* Frame::topmostEnabledViewAt(Point where) {
 
 // A press while a view holds the pointer belongs to that view's drag, which ignores it.
 void Frame::onMouseDown(Canvas* canvas, Point where) {
-  if (pointerHolder_) return;
-  loseFocus();
+  if (pointerHolder_ || !loseFocus()) return;
   if (modalView_) {
     if (modalView_->containsPoint(where)) modalView_->onMouseDown(canvas, where);
     return;
@@ -171,11 +176,13 @@ bool Frame::onWheelTurn(Canvas* canvas, Point, float distance) {
 
 bool Frame::onDropItems(void** items, int32_t count, int32_t kind, Point where) {
   if (modalView_ || focusView_) return false;
+  ViewWatch watch(this);
   for (int32_t i = viewCount_ - 1; i >= 0; i--) {
     View* view = views[i];
     if (view->isMouseEnabled() && view->bounds.contains(where) && view->onDropItems(items, count, kind, where)) {
       return true;
     }
+    if (!watch.survived()) return false;
   }
   return false;
 }
@@ -198,9 +205,9 @@ bool Frame::appendView(View* view) {
 bool Frame::detachView(View* view, bool andRelease) {
   for (int32_t i = 0; i < viewCount_; i++) {
     if (views[i] != view) continue;
-    if (pointerHolder_ == view) endPointerHold();
-    view->detachedFrom(this);
-    if (andRelease) view->release();
+    if (pointerHolder_ == view && !survives(this, [this] { endPointerHold(); })) return true;
+    if (focusView_ == view) focusView_ = nullptr;
+    letGo(view, andRelease);
     for (int32_t j = i + 1; j < viewCount_; j++) views[j - 1] = views[j];
     viewCount_--;
     break;
@@ -209,18 +216,23 @@ bool Frame::detachView(View* view, bool andRelease) {
 }
 
 bool Frame::detachAllViews(bool andRelease) {
-  endPointerHold();
-  loseFocus();
+  if (!survives(this, [this] { endPointerHold(); })) return true;
+  focusView_ = nullptr;
   if (views == nullptr) return true;
-  for (int32_t i = 0; i < viewCount_; i++) {
-    views[i]->detachedFrom(this);
-    if (andRelease) views[i]->release();
-  }
+  for (int32_t i = 0; i < viewCount_; i++) letGo(views[i], andRelease);
   std::free(views);
   views = nullptr;
   viewCount_ = 0;
   viewCapacity = 0;
   return true;
+}
+
+// A view leaving the frame loses the focus with it without hearing focusLost: what the user was
+// typing there is dropped, not stored, since only Enter or the user moving the focus stores it.
+void Frame::letGo(View* view, bool andRelease) {
+  view->detachedFrom(this);
+  view->setOwnerFrame(nullptr);
+  if (andRelease) view->release();
 }
 
 bool Frame::holdsView(View* view) {
@@ -259,11 +271,20 @@ void Frame::moveFocusTo(View* view) {
 }
 
 void Frame::beginParameterEdit(int32_t index) {
+  openEdits_.push_back(index);
   if (editor) editor->beginParameterEdit(index);
 }
 
+// Struck off before the host hears it: a host that closes the editor there finds it ended already.
 void Frame::endParameterEdit(int32_t index) {
+  auto open = std::find(openEdits_.begin(), openEdits_.end(), index);
+  if (open == openEdits_.end()) return;
+  openEdits_.erase(open);
   if (editor) editor->endParameterEdit(index);
+}
+
+void Frame::endOpenEdits() {
+  while (!openEdits_.empty()) endParameterEdit(openEdits_.back());
 }
 
 View* Frame::viewUnderMouse() {

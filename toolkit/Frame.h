@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/Platform.h"
 #include "toolkit/FrameOwner.h"
@@ -68,6 +69,9 @@ class Frame : public View {
   View* focusView() { return focusView_; }
   // focusView names the new view already while the previous one hears focusLost.
   void moveFocusTo(View* view);
+  // The host's edit gestures, counted here: an end reaches the host only for an edit this frame
+  // began and has not ended, and the frame's destruction ends every edit still open, so the host's
+  // gestures balance however a view's drag was cut short.
   void beginParameterEdit(int32_t index);
   void endParameterEdit(int32_t index);
   View* viewUnderMouse();
@@ -88,14 +92,19 @@ class Frame : public View {
   MenuItemPainter* menuItemPainter = nullptr;
 
  private:
-  void loseFocus();
+  bool loseFocus();
   // The holder hears onMouseCaptureLost; nothing without one.
   void endPointerHold();
+  void endOpenEdits();
+  // Detaches a view from the frame: it hears detachedFrom and no longer names the frame as its own.
+  void letGo(View* view, bool andRelease);
   View* topmostEnabledViewAt(Point where);
 
   int32_t viewCount_ = 0;
   View* modalView_ = nullptr;
   View* focusView_ = nullptr;
   View* pointerHolder_ = nullptr;
+  // The parameters of the edits begun and not yet ended, one entry per begin.
+  std::vector<int32_t> openEdits_;
   FrameWindow windowEvents_{this};
 };

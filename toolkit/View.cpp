@@ -1,9 +1,26 @@
 #include "toolkit/View.h"
 
 #include "toolkit/Frame.h"
+#include "toolkit/ViewWatch.h"
 
 View::View(Rect bounds) : bounds(bounds) {}
-View::~View() = default;
+
+View::~View() {
+  for (ViewWatch* watch = watches_; watch; watch = watch->next_) watch->view_ = nullptr;
+}
+
+ViewWatch::ViewWatch(View* view) : view_(view), frame_(view->ownerFrame), next_(view->watches_) {
+  view->watches_ = this;
+}
+
+ViewWatch::~ViewWatch() {
+  if (view_ == nullptr) return;
+  ViewWatch** link = &view_->watches_;
+  while (*link != this) link = &(*link)->next_;
+  *link = next_;
+}
+
+bool ViewWatch::survived() const { return view_ != nullptr && view_->ownerFrame == frame_; }
 
 void View::paint(Canvas*) {}
 void View::paintArea(Canvas* canvas, Rect) { paint(canvas); }

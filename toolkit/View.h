@@ -7,6 +7,7 @@
 class Canvas;
 class Frame;
 class FrameOwner;
+class ViewWatch;
 
 // The base of every visual element: a rectangle in frame coordinates, a redraw flag, behaviour
 // flags and a reference count. The virtual operations keep this order; derived classes append.
@@ -60,4 +61,9 @@ class View {
   bool dirty = false;
   bool mouseEnabled = true;
   bool transparent = false;
+
+ private:
+  friend class ViewWatch;
+  // The watches on this view, newest first (toolkit/ViewWatch.h).
+  ViewWatch* watches_ = nullptr;
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/EditLog.h"
@@ -26,27 +28,68 @@ namespace {
 std::vector<std::string>* hostLog = nullptr;
 // Every value the effect automated, in order.
 std::vector<float> automatedValues;
+// A host that closes the editor the first time it hears this opcode, as it hears it; the log then
+// reads "close" where it did.
+int32_t closeEditorOn = -1;
+EffectRecord* closingRecord = nullptr;
 
-intptr_t recordingHost(EffectRecord*, int32_t opcode, int32_t index, int32_t, void*, float opt) {
+void closeEditorWhenDue(EffectRecord* record, int32_t opcode) {
+  if (opcode != closeEditorOn || record != closingRecord) return;
+  closingRecord = nullptr;
+  record->dispatchEntry(record, OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+  if (hostLog) hostLog->push_back("close");
+}
+
+intptr_t recordingHost(EffectRecord* record, int32_t opcode, int32_t index, int32_t, void*, float opt) {
   if (opcode == HOST_AUTOMATE) automatedValues.push_back(opt);
   if (hostLog) {
     if (opcode == HOST_BEGIN_EDIT) hostLog->push_back(edit_log::begin(index));
     if (opcode == HOST_END_EDIT) hostLog->push_back(edit_log::end(index));
     if (opcode == HOST_AUTOMATE) hostLog->push_back(edit_log::automate(index));
   }
+  closeEditorWhenDue(record, opcode);
   return opcode == HOST_VERSION ? 2400 : 0;
 }
 
+// Every edit the log begins it also ends, after the begin.
+void expectGesturesBalance(const std::vector<std::string>& log, const std::string& name) {
+  std::vector<std::string> open;
+  for (const std::string& entry : log) {
+    if (entry.rfind("begin ", 0) == 0) open.push_back(entry.substr(6));
+    if (entry.rfind("end ", 0) != 0) continue;
+    auto begun = std::find(open.begin(), open.end(), entry.substr(4));
+    if (begun == open.end()) {
+      ADD_FAILURE() << name << ": " << entry << " never began";
+    } else {
+      open.erase(begun);
+    }
+  }
+  for (const std::string& index : open) ADD_FAILURE() << name << ": the edit of " << index << " never ended";
+}
+
+// The effect lives on the heap, as a host's does, so that a test can close it through its record.
 class EditorFixture : public testing::Test {
  protected:
-  EditorFixture() : display(322, 214, {100, 100}), effect(recordingHost) {
+  EditorFixture() : display(322, 214, {100, 100}), owned_(new PluginEffect(recordingHost)), effect(*owned_) {
     hostLog = &log;
     automatedValues.clear();
     display.setTicks(10000);
   }
   ~EditorFixture() override {
-    effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+    if (owned_) effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
     hostLog = nullptr;
+    closeEditorOn = -1;
+    closingRecord = nullptr;
+  }
+
+  // What a host does to remove the effect: the close opcode, which deletes it. `effect` is gone after.
+  void closeEffect() {
+    EffectRecord* record = &owned_.release()->record();
+    record->dispatchEntry(record, OP_CLOSE, 0, 0, nullptr, 0.0f);
+  }
+  void closeEditorInTheHostsCallback(int32_t opcode) {
+    closeEditorOn = opcode;
+    closingRecord = &effect.record();
   }
 
   PluginEditor& editor() { return *static_cast<PluginEditor*>(effect.editor()); }
@@ -68,24 +111,49 @@ class EditorFixture : public testing::Test {
   }
   // A left-button drag through display points, one pointer event per point, released at the last.
   void drag(std::vector<Point> path, int32_t modifiers = 0) {
+    path.push_back(path.back());
+    holdDrag(path, modifiers, path.size() - 1);
+  }
+  // The same with the button still down at the last point unless `released` names a step.
+  void holdDrag(const std::vector<Point>& path, int32_t modifiers = 0, size_t released = SIZE_MAX) {
     std::vector<headless::PointerStep> steps;
-    for (Point p : path) steps.push_back({{p.x + 100, p.y + 100}, ButtonLeft | modifiers});
-    steps.push_back({{path.back().x + 100, path.back().y + 100}, 0});
+    for (size_t i = 0; i < path.size(); i++) {
+      steps.push_back({{path[i].x + 100, path[i].y + 100}, i == released ? 0 : ButtonLeft | modifiers});
+    }
     display.scriptPointer(steps);
     display.press(path.front());
   }
-  void typeInto(TextField* field, const std::string& text) {
-    Point inside{field->bounds.left + 2, field->bounds.top + 2};
-    display.placePointer({inside.x + 100, inside.y + 100}, ButtonLeft);
-    display.press(inside);
+  void click(Point at) {
+    display.placePointer({at.x + 100, at.y + 100}, ButtonLeft);
+    display.press(at);
     display.placePointer({0, 0}, 0);
+  }
+  // Opens the field's edit box and types, without Enter.
+  void startTyping(TextField* field, const std::string& text) {
+    click({field->bounds.left + 2, field->bounds.top + 2});
     display.typeText(text);
+  }
+  void typeInto(TextField* field, const std::string& text) {
+    startTyping(field, text);
     display.pressEnter();
+  }
+  static Point centreOf(Rect r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+  // Where the handle of a slider set to `value` is.
+  Point sliderHandle(int32_t param, float value) {
+    auto* slider = static_cast<Slider*>(editor().control(param));
+    Rect handle = slider->handleRectForValue(value);
+    handle.offsetBy(slider->bounds.left, slider->bounds.top);
+    return centreOf(handle);
   }
 
   std::vector<std::string> log;
   headless::Display display;
-  PluginEffect effect;
+
+ private:
+  std::unique_ptr<PluginEffect> owned_;
+
+ protected:
+  PluginEffect& effect;
 };
 
 TEST_F(EditorFixture, TheEffectHasTheEditorAndItsRectangle) {
@@ -192,10 +260,7 @@ TEST_F(EditorFixture, TheMonoButtonIsLitForMono) {
   EXPECT_EQ(editor().control(ParamMonoStereo)->controlValue(), 1.0f);
   hostSets(ParamMonoStereo, 1.0f);
   EXPECT_EQ(editor().control(ParamMonoStereo)->controlValue(), 0.0f);
-  Rect button = editor().control(ParamMonoStereo)->bounds;
-  display.placePointer({button.left + 102, button.top + 102}, ButtonLeft);
-  display.press({button.left + 2, button.top + 2});
-  display.placePointer({0, 0}, 0);
+  click(centreOf(editor().control(ParamMonoStereo)->bounds));
   EXPECT_EQ(effect.paramValue(ParamMonoStereo), 0.0f) << "lit sends mono";
 }
 
@@ -232,14 +297,117 @@ TEST_F(EditorFixture, ClosingTheEditorInTheHostsIdleMidDragEndsTheDragAndItsEdit
     EXPECT_EQ(display.pointerHolder(), nullptr) << c.name;
     ASSERT_FALSE(log.empty()) << c.name;
     EXPECT_EQ(log.front().rfind("begin", 0), 0u) << c.name;
-    for (const std::string& entry : log) {
-      if (entry.rfind("begin ", 0) != 0) continue;
-      std::string end = "end " + entry.substr(6);
-      EXPECT_EQ(std::count(log.begin(), log.end(), entry), std::count(log.begin(), log.end(), end)) << c.name << ": " << entry;
-    }
+    expectGesturesBalance(log, c.name);
     EXPECT_EQ(log.back().rfind("end", 0), 0u) << c.name << ": nothing after the close";
   }
 }
+
+enum class LeftOpen { KnobDrag, CurveDrag, Typing };
+
+struct EffectCloseCase {
+  const char* name;
+  LeftOpen leftOpen;
+  std::vector<std::string> heardDuringClose;
+};
+
+void PrintTo(const EffectCloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosingTheEffect : public EditorFixture, public testing::WithParamInterface<EffectCloseCase> {};
+
+// A host removes the effect with its panel open (a track deleted with the window up). The editor
+// closes while the effect is whole: a drag it held ends its gesture, a text typed and not entered is
+// dropped, and nothing else reaches the host (the sanitizers watch for a half-destroyed effect).
+TEST_P(ClosingTheEffect, WithItsPanelOpenEndsTheHeldGestureAndSendsNothingElse) {
+  const EffectCloseCase& c = GetParam();
+  open();
+  Point knob = centreOf(editor().control(ParamFeedback)->bounds);
+  switch (c.leftOpen) {
+    case LeftOpen::KnobDrag: holdDrag({knob, {knob.x, knob.y - 20}}); break;
+    case LeftOpen::CurveDrag: holdDrag({{80, 70}, {90, 60}}); break;
+    case LeftOpen::Typing: startTyping(editor().readout(ParamFeedback), "25"); break;
+  }
+  log.clear();
+  closeEffect();
+  EXPECT_EQ(log, c.heardDuringClose);
+  EXPECT_EQ(display.pointerHolder(), nullptr);
+  EXPECT_EQ(display.editControl(), nullptr);
+  EXPECT_TRUE(display.children().empty());
+  display.placePointer({knob.x + 100, knob.y + 100}, 0);
+  display.pressEnter();
+  EXPECT_EQ(log, c.heardDuringClose) << "the user's release and Enter after the close reach nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ClosingTheEffect,
+                         testing::Values(EffectCloseCase{"knob_drag_held", LeftOpen::KnobDrag, {"end 0"}},
+                                         EffectCloseCase{"curve_drag_held", LeftOpen::CurveDrag, {"end 1", "end 2"}},
+                                         EffectCloseCase{"text_typed_not_entered", LeftOpen::Typing, {}}),
+                         [](const testing::TestParamInfo<EffectCloseCase>& info) { return std::string(info.param.name); });
+
+enum class Touched { Knob, Slider, Button, Readout, CurveDisplay, NoteMenu };
+
+struct CallbackCloseCase {
+  const char* name;
+  Touched control;
+  int32_t opcode;  // the callback in which the host closes the editor
+};
+
+void PrintTo(const CallbackCloseCase& c, std::ostream* out) { *out << c.name; }
+
+class ClosingTheEditorInAHostCallback : public EditorFixture, public testing::WithParamInterface<CallbackCloseCase> {
+ protected:
+  // What the user does with the control: a drag that begins, moves and ends it, a click, a typed value.
+  void use(Touched control) {
+    Point knob = centreOf(editor().control(ParamFeedback)->bounds);
+    Point handle = sliderHandle(ParamOutputLevel, effect.paramValue(ParamOutputLevel));
+    constexpr int32_t noteCommand = 3;
+    switch (control) {
+      case Touched::Knob: drag({knob, {knob.x, knob.y - 10}, {knob.x, knob.y - 30}}); break;
+      case Touched::Slider: drag({handle, {handle.x, handle.y + 10}, {handle.x, handle.y + 20}}); break;
+      case Touched::Button: click(centreOf(editor().control(ParamMonoStereo)->bounds)); break;
+      case Touched::Readout: typeInto(editor().readout(ParamFeedback), "25"); break;
+      case Touched::CurveDisplay: drag({{80, 70}, {90, 60}, {100, 50}}); break;
+      case Touched::NoteMenu:
+        display.queueMenuChoice(noteCommand);
+        click(centreOf(editor().noteMenu->bounds));
+        break;
+    }
+  }
+};
+
+// A host that closes the editor from inside a callback the panel caused: the control that caused it
+// stops at once. The host hears nothing after its close returns, the gestures the close cut short
+// are ended within it, and the rest of the user's input reaches nothing (the sanitizers watch for
+// freed controls and frames).
+TEST_P(ClosingTheEditorInAHostCallback, StopsTheControlAndBalancesTheGestures) {
+  const CallbackCloseCase& c = GetParam();
+  effect.setParamValue(ParamSync, c.control == Touched::NoteMenu ? 1.0f : 0.0f);
+  effect.setParamValue(ParamOutputLevel, 0.5f);
+  open();
+  closeEditorInTheHostsCallback(c.opcode);
+  use(c.control);
+  EXPECT_EQ(editor().frame, nullptr) << "the callback came";
+  EXPECT_EQ(display.pointerHolder(), nullptr);
+  EXPECT_EQ(display.editControl(), nullptr);
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "close");
+  expectGesturesBalance(log, c.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ClosingTheEditorInAHostCallback,
+    testing::Values(CallbackCloseCase{"knob_begin_edit", Touched::Knob, HOST_BEGIN_EDIT},
+                    CallbackCloseCase{"knob_automate", Touched::Knob, HOST_AUTOMATE},
+                    CallbackCloseCase{"knob_end_edit", Touched::Knob, HOST_END_EDIT},
+                    CallbackCloseCase{"slider_begin_edit", Touched::Slider, HOST_BEGIN_EDIT},
+                    CallbackCloseCase{"slider_automate", Touched::Slider, HOST_AUTOMATE},
+                    CallbackCloseCase{"slider_end_edit", Touched::Slider, HOST_END_EDIT},
+                    CallbackCloseCase{"button_automate", Touched::Button, HOST_AUTOMATE},
+                    CallbackCloseCase{"readout_automate", Touched::Readout, HOST_AUTOMATE},
+                    CallbackCloseCase{"curve_display_begin_edit", Touched::CurveDisplay, HOST_BEGIN_EDIT},
+                    CallbackCloseCase{"curve_display_automate", Touched::CurveDisplay, HOST_AUTOMATE},
+                    CallbackCloseCase{"curve_display_end_edit", Touched::CurveDisplay, HOST_END_EDIT},
+                    CallbackCloseCase{"note_menu_automate", Touched::NoteMenu, HOST_AUTOMATE}),
+    [](const testing::TestParamInfo<CallbackCloseCase>& info) { return std::string(info.param.name); });
 
 // Each open editor holds its own panel bitmaps: closing one leaves another's whole.
 TEST_F(EditorFixture, ClosingOneEditorLeavesAnothersBitmapsWhole) {

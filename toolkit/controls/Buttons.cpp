@@ -42,33 +42,29 @@ void SplashOverlay::paint(Canvas* canvas) {
 void SplashOverlay::onMouseDown(Canvas* canvas, Point) {
   int32_t buttons = 0;
   if (!pressedWithLeft(canvas, buttons)) return;
-  if (value == 0) {
-    show(canvas);
-  } else {
-    hide(canvas);
-  }
-  markForRedraw(true);
+  bool survived = value == 0 ? show(canvas) : hide(canvas);
+  if (survived) markForRedraw(true);
 }
 
 // A frame that refuses the overlay as its modal view (another one is up), or no frame at all, leaves
 // it hidden: the next click shows it again rather than restoring bounds that were never saved.
-void SplashOverlay::show(Canvas* canvas) {
-  if (ownerFrame == nullptr || ownerFrame->assignModalView(this) == 0) return;
+bool SplashOverlay::show(Canvas* canvas) {
+  if (ownerFrame == nullptr || ownerFrame->assignModalView(this) == 0) return true;
   value = 1.0f;
   savedBounds = bounds;
   bounds = overlayRect;
   paint(canvas);
-  notifyListener(canvas);
+  return notifyListener(canvas);
 }
 
-void SplashOverlay::hide(Canvas* canvas) {
+bool SplashOverlay::hide(Canvas* canvas) {
   value = 0.0f;
   bounds = savedBounds;
   if (ownerFrame) {
     ownerFrame->assignModalView(nullptr);
     ownerFrame->paint(canvas);
   }
-  notifyListener(canvas);
+  return notifyListener(canvas);
 }
 
 CaptionedSplashOverlay::CaptionedSplashOverlay(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* picture,

@@ -32,8 +32,9 @@ class SplashOverlay : public Control {
   Point overlayOffset;
 
  private:
-  void show(Canvas* canvas);
-  void hide(Canvas* canvas);
+  // False when the listener's work closed the editor and the overlay with it.
+  bool show(Canvas* canvas);
+  bool hide(Canvas* canvas);
 };
 
 // A splash overlay that also writes one line of text on its picture.

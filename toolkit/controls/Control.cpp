@@ -7,6 +7,7 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"
+#include "toolkit/ViewWatch.h"
 
 namespace {
 
@@ -70,11 +71,12 @@ void Control::clampValue() {
   }
 }
 
-void Control::beginDrag() {
-  if (ownerFrame == nullptr) return;
+bool Control::beginDrag() {
+  if (ownerFrame == nullptr) return true;
   dragging_ = true;
-  beginEdits();
+  if (!survives(this, [this] { beginEdits(); })) return false;
   ownerFrame->capturePointer(this);
+  return true;
 }
 
 void Control::onMouseUp(Canvas*, Point, int32_t) { endDrag(); }
@@ -125,8 +127,9 @@ void Control::notifyIfMoved(Canvas* canvas, float before) {
 }
 
 // A control made without a listener still works; it just has nobody to tell.
-void Control::notifyListener(Canvas* canvas) {
-  if (listener) listener->controlChanged(canvas, this);
+bool Control::notifyListener(Canvas* canvas) {
+  if (listener == nullptr) return true;
+  return survives(this, [this, canvas] { listener->controlChanged(canvas, this); });
 }
 
 void Control::drawBitmap(Bitmap* bitmap, Canvas* canvas, Rect dest, Point sourceOrigin) {

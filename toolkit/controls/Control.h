@@ -59,7 +59,9 @@ class Control : public View {
   // Holds the pointer from the press being handled until the release and brackets that drag for
   // the host: the edit begins here and ends once, however the drag ends (release, the pointer taken
   // away, the control detached, the frame destroyed). Without a frame there is nothing to hold.
-  void beginDrag();
+  // False when the host closed the editor as the edit began: the control is gone, and the press
+  // handler returns at once.
+  bool beginDrag();
   bool isDragging() const { return dragging_; }
   // The parameter edits a drag brackets: the control's own tag unless a control edits others.
   virtual void beginEdits();
@@ -76,7 +78,9 @@ class Control : public View {
   // screen: without a repaint between two events, a value moved away and back onto the painted one
   // would go untold, leaving the listener with the value in between.
   void notifyIfMoved(Canvas* canvas, float before);
-  void notifyListener(Canvas* canvas);
+  // False when the listener's work closed the editor (the host did, on hearing of the change): the
+  // control is gone, and the caller returns without touching it.
+  bool notifyListener(Canvas* canvas);
   // Keyed when the view is transparent, opaque otherwise.
   void drawBitmap(Bitmap* bitmap, Canvas* canvas, Rect dest, Point sourceOrigin);
   // Holds `next` in `slot` and lets go of the bitmap held before; the same bitmap stays alive.

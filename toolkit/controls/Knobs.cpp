@@ -203,8 +203,7 @@ void Knob::onMouseDown(Canvas* canvas, Point where) {
   } else {
     circular_ = startCircularDrag(localPoint(where));
   }
-  beginDrag();
-  follow(canvas, where, buttons);
+  if (beginDrag()) follow(canvas, where, buttons);
 }
 
 // A change of keys alone is a step too: it moves the linear start, so the next move does not jump.

@@ -6,6 +6,7 @@
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"
+#include "toolkit/ViewWatch.h"
 #include "toolkit/WindowCanvas.h"
 
 namespace {
@@ -43,26 +44,25 @@ void PopupMenu::onMouseDown(Canvas* canvas, Point) {
   lastButtons = buttons;
   if ((buttons & anyMenuButton) == 0) return;
   if (openBitmap && current >= 0) paintValueText(canvas, entries[static_cast<size_t>(current)].text.c_str(), openBitmap);
-  ownerFrame->moveFocusTo(this);
+  if (!survives(this, [this] { ownerFrame->moveFocusTo(this); })) return;
   focusGained(canvas);
 }
 
+// A host may run its idle, and close the editor, while the native menu's loop runs.
 void PopupMenu::focusGained(Canvas* canvas) {
   if (ownerFrame == nullptr) return;
+  ViewWatch watch(this);
   int32_t chosen = openAndTrack(canvas);
+  if (!watch.survived()) return;
+  closeNativeMenu();
   if (chosen == -1 && openBitmap == nullptr) return;
   if (chosen != -1) {
-    if (canvas) {
-      takeChoice(canvas, chosen);
-    } else {
-      WindowCanvas temporary(ownerFrame, ownerFrame->window);
-      takeChoice(temporary.get(), chosen);
-    }
+    bool survived = canvas ? takeChoice(canvas, chosen) : takeChoiceOnWindow(chosen);
+    if (!survived) return;
   }
   markForRedraw(false);
 }
 
-// Builds the native menu, shows it at the control and closes it again; the chosen command or -1.
 int32_t PopupMenu::openAndTrack(Canvas* canvas) {
   Point origin;
   if (canvas) {
@@ -75,22 +75,29 @@ int32_t PopupMenu::openAndTrack(Canvas* canvas) {
   buildNativeMenu(nextNumber);
   int32_t y = (style & MenuAtTop) ? bounds.top : bounds.bottom;
   ownerFrame->menuItemPainter = itemPainter();
-  int32_t chosen = platform::trackPopupMenu(nativeMenu, {origin.x + bounds.left, origin.y + y},
-                                            (lastButtons & ButtonRight) != 0, ownerFrame->window);
+  return platform::trackPopupMenu(nativeMenu, {origin.x + bounds.left, origin.y + y}, (lastButtons & ButtonRight) != 0,
+                                  ownerFrame->window);
+}
+
+void PopupMenu::closeNativeMenu() {
   ownerFrame->menuItemPainter = nullptr;
   releaseNativeMenus();
   ownerFrame->moveFocusTo(nullptr);
-  return chosen;
 }
 
 // The choice may belong to a submenu; the listener of the menu that was clicked hears of it.
-void PopupMenu::takeChoice(Canvas* canvas, int32_t number) {
+bool PopupMenu::takeChoice(Canvas* canvas, int32_t number) {
   int32_t nextNumber = 0;
   int32_t localIndex = 0;
   PopupMenu* owner = findEntry(number, localIndex, nextNumber);
-  if (owner == nullptr) return;
+  if (owner == nullptr) return true;
   owner->setControlValue(static_cast<float>(localIndex));
-  if (listener) listener->controlChanged(canvas, owner);
+  return listener == nullptr || survives(this, [this, canvas, owner] { listener->controlChanged(canvas, owner); });
+}
+
+bool PopupMenu::takeChoiceOnWindow(int32_t number) {
+  WindowCanvas temporary(ownerFrame, ownerFrame->window);
+  return takeChoice(temporary.get(), number);
 }
 
 // The menus were released when the native menu closed.

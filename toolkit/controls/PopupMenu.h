@@ -86,6 +86,10 @@ class PopupMenu : public ValueDisplay {
   bool countsAsSelectable(int32_t index) const;
   bool appendItemTo(platform::NativeMenu menu, int32_t k, int32_t number, int32_t appended, int32_t& nextNumber,
                     size_t& nextSub);
+  // Shows the native menu at the control and runs it; the chosen command or -1.
   int32_t openAndTrack(Canvas* canvas);
-  void takeChoice(Canvas* canvas, int32_t number);
+  void closeNativeMenu();
+  // False when the listener's work closed the editor and the menu with it.
+  bool takeChoice(Canvas* canvas, int32_t number);
+  bool takeChoiceOnWindow(int32_t number);
 };

@@ -7,6 +7,7 @@
 #include "platform/InputFlags.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"
+#include "toolkit/ViewWatch.h"
 #include "toolkit/WindowCanvas.h"
 
 namespace {
@@ -43,6 +44,11 @@ bool TextField::attachedTo(View* container) {
   return attached;
 }
 
+bool TextField::detachedFrom(View* container) {
+  releaseEditControl();
+  return ValueDisplay::detachedFrom(container);
+}
+
 void TextField::readDoubleClickTime(platform::NativeWindow window) {
   doubleClickTicks = std::max(platform::doubleClickMillis(window), shortestDoubleClick);
 }
@@ -63,7 +69,7 @@ void TextField::onMouseDown(Canvas* canvas, Point) {
   if (!mouseEnabled || canvas == nullptr || ownerFrame == nullptr) return;
   if ((canvas->mouseButtons() & ButtonLeft) == 0 || ownerFrame->focusView() == this) return;
   if ((style & EditOnDoubleClick) && !isDoubleClick()) return;
-  ownerFrame->moveFocusTo(this);
+  if (!survives(this, [this] { ownerFrame->moveFocusTo(this); })) return;
   focusGained(canvas);
 }
 
@@ -103,7 +109,7 @@ void TextField::focusLost(Canvas* canvas) {
   // a box left as it opened must not put the old text back.
   if (std::strcmp(typed.c_str(), textWhenOpened_.c_str()) != 0) {
     text = typed;
-    tellListenerOfChange(canvas);
+    if (!tellListenerOfChange(canvas)) return;
   }
   sendLooseFocusNotice();
 }
@@ -123,15 +129,12 @@ void TextField::releaseEditControl() {
   editBrush = nullptr;
 }
 
-void TextField::tellListenerOfChange(Canvas* canvas) {
-  if (listener == nullptr) return;
-  if (canvas) {
-    listener->controlChanged(canvas, this);
-    return;
-  }
+bool TextField::tellListenerOfChange(Canvas* canvas) {
+  if (listener == nullptr) return true;
+  if (canvas) return notifyListener(canvas);
   WindowCanvas temporary(ownerFrame, ownerFrame->window);
   if (container) temporary.get()->offset = {container->bounds.left, container->bounds.top};
-  listener->controlChanged(temporary.get(), this);
+  return notifyListener(temporary.get());
 }
 
 void TextField::sendLooseFocusNotice() {

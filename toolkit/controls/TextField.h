@@ -8,7 +8,8 @@
 // A value display that shows a text of its own and lets the user edit it: a click (or a double
 // click, with EditOnDoubleClick) opens the platform's single-line edit control exactly over the
 // field with all text selected; Enter or the loss of the keyboard focus closes it, stores the text
-// and tells the listener when the user changed the text the box opened with.
+// and tells the listener when the user changed the text the box opened with. A field taken out of
+// its frame (the editor closing) closes the box and drops what was typed.
 class TextField : public ValueDisplay, private platform::EditControlEvents {
  public:
   // Write the text shown for the field's text.
@@ -27,6 +28,7 @@ class TextField : public ValueDisplay, private platform::EditControlEvents {
   // Starts editing.
   void focusGained(Canvas* canvas) override;
   bool attachedTo(View* container) override;
+  bool detachedFrom(View* container) override;
 
   virtual void setFieldText(const char* newText);
   // Copies at most 255 characters and a terminator.
@@ -63,7 +65,8 @@ class TextField : public ValueDisplay, private platform::EditControlEvents {
   // Destroys the edit control and frees its font and brush.
   void releaseEditControl();
   DisplayText editControlText() const;
-  void tellListenerOfChange(Canvas* canvas);
+  // False when the listener's work closed the editor and the field with it.
+  bool tellListenerOfChange(Canvas* canvas);
   void sendLooseFocusNotice();
 
   DisplayText textWhenOpened_;

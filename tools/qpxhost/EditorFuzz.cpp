@@ -18,9 +18,13 @@ constexpr uint32_t eventMillis = 10;
 
 // The one place that knows how the display takes a held pointer: pressed at the first step, moved
 // through the others, let go at the end, however far outside the window the steps went.
-void drivePointer(headless::Display& display, const std::vector<headless::PointerStep>& steps) {
+void pressAndMove(headless::Display& display, const std::vector<headless::PointerStep>& steps) {
   display.scriptPointer(steps);
   display.press(steps.front().position);
+}
+
+void drivePointer(headless::Display& display, const std::vector<headless::PointerStep>& steps) {
+  pressAndMove(display, steps);
   display.placePointer(steps.back().position, 0);
 }
 
@@ -59,6 +63,7 @@ FuzzSession::FuzzSession(ValidationContext& context, uint32_t seed)
       effect_(startedEffect(context, host_)),
       display_(editorWidth(*effect_), editorHeight(*effect_)) {
   host_.onIdle = [this] { closeWhenDue(); };
+  host_.onEditCall = [this](FuzzHost::EditCall call) { closeInEditCall(call); };
   display_.setHostIdle([this] { idleBetweenEvents(); });
   // The first round loads what the module keeps for later editors; the count is taken after it.
   openEditor();
@@ -79,6 +84,28 @@ void FuzzSession::closeEditor() {
   editorOpen_ = false;
 }
 
+void FuzzSession::closeEffect() {
+  int32_t automations = host_.automationCount();
+  effect_->close();
+  editorOpen_ = false;
+  if (host_.automationCount() != automations) {
+    throw CheckFailure("the editor automated " + std::to_string(host_.automationCount() - automations) +
+                       " parameters while the host closed the effect");
+  }
+  host_.requireNoFault();
+  requireEditorClosedCleanly();
+  effect_ = startedEffect(context_, host_);
+}
+
+void FuzzSession::holdPointer(const std::vector<headless::PointerStep>& steps) { pressAndMove(display_, steps); }
+
+void FuzzSession::closeInEditCall(FuzzHost::EditCall call) {
+  if (closingCall_ != call || !editorOpen_) return;
+  closingCall_.reset();
+  closeEditor();
+  editCallsAtClose_ = host_.editCallCount();
+}
+
 void FuzzSession::closeWhenDue() {
   if (idlesBeforeClose_ < 0) return;
   if (idlesBeforeClose_-- > 0 || !editorOpen_) return;
@@ -90,6 +117,14 @@ void FuzzSession::idleBetweenEvents() {
   display_.advanceTicks(eventMillis);
   closeWhenDue();
   if (editorOpen_ && editorIdlesBetweenEvents_) effect_->dispatch(OP_EDITOR_IDLE);
+}
+
+void FuzzSession::requireEditorClosedCleanly() {
+  host_.requireEditsClosed();
+  int32_t live = display_.watchedLiveObjects();
+  if (live != baselineObjects_) {
+    throw CheckFailure("closing the editor left " + std::to_string(live - baselineObjects_) + " native objects alive");
+  }
 }
 
 PanelState FuzzSession::panelState() {
@@ -147,13 +182,7 @@ void FuzzSession::gesture(const std::vector<headless::PointerStep>& steps) {
 void FuzzSession::checkStep(bool wasOpen) {
   host_.requireNoFault();
   requireHostValues(*effect_);
-  if (wasOpen && !editorOpen_) {
-    host_.requireEditsClosed();
-    int32_t live = display_.watchedLiveObjects();
-    if (live != baselineObjects_) {
-      throw CheckFailure("closing the editor left " + std::to_string(live - baselineObjects_) + " native objects alive");
-    }
-  }
+  if (wasOpen && !editorOpen_) requireEditorClosedCleanly();
   // Some steps follow others without an idle in between, as they do when a host is busy.
   if (settled() && chance(0.4)) {
     settleEditor(*effect_, display_);

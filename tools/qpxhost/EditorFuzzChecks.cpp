@@ -84,16 +84,26 @@ void FuzzHost::noteFault(const std::string& fault) {
 void FuzzHost::automate(int32_t index, float value) {
   automations_++;
   if (!isHostValue(value)) noteFault("the editor automated parameter " + std::to_string(index) + " with " + numberText(value));
+  tookEditCall(EditCall::Automate);
 }
 
-void FuzzHost::beginEdit(int32_t index) { openEdits_[index]++; }
+void FuzzHost::beginEdit(int32_t index) {
+  openEdits_[index]++;
+  tookEditCall(EditCall::BeginEdit);
+}
 
 void FuzzHost::endEdit(int32_t index) {
   if (openEdits_[index] == 0) {
     noteFault("the editor ended an edit of parameter " + std::to_string(index) + " it never began");
-    return;
+  } else {
+    openEdits_[index]--;
   }
-  openEdits_[index]--;
+  tookEditCall(EditCall::EndEdit);
+}
+
+void FuzzHost::tookEditCall(EditCall call) {
+  editCalls_++;
+  if (onEditCall) onEditCall(call);
 }
 
 void FuzzHost::idle() {

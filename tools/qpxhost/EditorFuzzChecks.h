@@ -11,9 +11,12 @@ struct ValidationContext;
 
 // The host the editor fuzz drives its effect through: it remembers the first thing the effect did
 // wrong through the host callback (automation that is not a host value, an edit ended that never
-// began), keeps count of the edits open per parameter, and does at its idle what the fuzz tells it.
+// began), keeps count of the edits open per parameter, and does at its idle, and on each call the
+// editor's controls make, what the fuzz tells it.
 class FuzzHost : public ToolHost {
  public:
+  enum class EditCall { BeginEdit, Automate, EndEdit };
+
   void automate(int32_t index, float value) override;
   void beginEdit(int32_t index) override;
   void endEdit(int32_t index) override;
@@ -24,16 +27,21 @@ class FuzzHost : public ToolHost {
   // Throws CheckFailure naming every parameter whose edit is still open.
   void requireEditsClosed() const;
   int32_t automationCount() const { return automations_; }
+  // Every begin, automation and end the effect sent.
+  int32_t editCallCount() const { return editCalls_; }
 
-  // What the host does when the effect asks for its idle.
+  // What the host does when the effect asks for its idle, and after it has taken an edit call.
   std::function<void()> onIdle;
+  std::function<void(EditCall)> onEditCall;
 
  private:
   void noteFault(const std::string& fault);
+  void tookEditCall(EditCall call);
 
   std::string fault_;
   std::map<int32_t, int32_t> openEdits_;
   int32_t automations_ = 0;
+  int32_t editCalls_ = 0;
 };
 
 // Gives the editor the time and the idle call its pending work needs, then paints what it marked.

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -48,16 +49,27 @@ class FuzzSession {
   Operation click();
   Operation drag();
   Operation dragWhileHostClosesEditor();
+  Operation closeEditorInEditCall();
+  Operation closeEffectWithEditorOpen();
   Operation doubleClick();
   Operation typeIntoField();
   Operation drop();
 
   void openEditor();
   void closeEditor();
+  // The host removes the effect, its editor open, and checks that the close automated nothing;
+  // the seed goes on with a fresh effect, its editor closed.
+  void closeEffect();
+  // The host closes the editor when it takes the call armed, once, from inside the call.
+  void closeInEditCall(FuzzHost::EditCall call);
+  // The editor's close must have ended every edit and freed every native object it made.
+  void requireEditorClosedCleanly();
   // The host's part between two of the user's pointer events, and when the effect asks for idle.
   void idleBetweenEvents();
   void closeWhenDue();
   void gesture(const std::vector<headless::PointerStep>& steps);
+  // Presses and moves through the steps, the button still down at the last.
+  void holdPointer(const std::vector<headless::PointerStep>& steps);
   void offerMenuChoice();
   void learnMenu(size_t shownBefore);
   PanelState panelState();
@@ -80,6 +92,10 @@ class FuzzSession {
   bool editorOpen_ = false;
   // How many more host idles pass before the host closes the editor; none armed below 0.
   int32_t idlesBeforeClose_ = -1;
+  // The edit call inside which the host closes the editor, when armed.
+  std::optional<FuzzHost::EditCall> closingCall_;
+  // The host's count of edit calls when it closed the editor inside one; none otherwise.
+  std::optional<int32_t> editCallsAtClose_;
   // Whether the host gives the editor its idle between the events of the current gesture: some
   // hosts do, others idle on a timer of their own.
   bool editorIdlesBetweenEvents_ = false;

@@ -194,6 +194,51 @@ Operation FuzzSession::dragWhileHostClosesEditor() {
           }};
 }
 
+// A host that closes the editor from inside a call the panel makes to it, as the user drags, clicks
+// or ends typing: the editor must call it no more once the close returned.
+Operation FuzzSession::closeEditorInEditCall() {
+  struct NamedCall {
+    FuzzHost::EditCall call;
+    const char* name;
+  };
+  static const NamedCall calls[] = {{FuzzHost::EditCall::BeginEdit, "begin-edit"},
+                                    {FuzzHost::EditCall::Automate, "automation"},
+                                    {FuzzHost::EditCall::EndEdit, "end-edit"}};
+  NamedCall closing = pick(random_, calls);
+  Operation user = display_.editControl() != nullptr ? typeIntoField() : (chance(0.3) ? click() : drag());
+  return {user.what + " while the host closes the editor in its " + closing.name, [this, closing, user] {
+            closingCall_ = closing.call;
+            editCallsAtClose_.reset();
+            user.run();
+            closingCall_.reset();
+            if (editCallsAtClose_ && host_.editCallCount() != *editCallsAtClose_) {
+              throw CheckFailure("the editor called the host " + std::to_string(host_.editCallCount() - *editCallsAtClose_) +
+                                 " times after the host closed it in its " + closing.name);
+            }
+          }};
+}
+
+// A host that removes the effect with its editor open (a track deleted with its window up), while
+// the user holds a drag or has typed into a read-out without ending it.
+Operation FuzzSession::closeEffectWithEditorOpen() {
+  if (display_.editControl() != nullptr) {
+    std::string text = pick(random_, typedTexts);
+    return {"type \"" + text + "\" and close the effect before it is entered", [this, text] {
+              display_.typeText(text);
+              closeEffect();
+            }};
+  }
+  std::vector<headless::PointerStep> path = dragPath(somewhere(), ButtonLeft);
+  Point letGo = path.back().position;
+  path.pop_back();
+  return {"hold a drag from " + pointText(path.front().position) + " to " + pointText(letGo) + " and close the effect",
+          [this, path, letGo] {
+            holdPointer(path);
+            closeEffect();
+            display_.placePointer(letGo, 0);
+          }};
+}
+
 Operation FuzzSession::doubleClick() {
   Point at = somewhere();
   uint32_t pause = static_cast<uint32_t>(below(700));
@@ -245,7 +290,8 @@ Operation FuzzSession::userOperation() {
   using Maker = Operation (FuzzSession::*)();
   static const Maker makers[] = {&FuzzSession::click,       &FuzzSession::click,       &FuzzSession::drag,
                                  &FuzzSession::drag,        &FuzzSession::drag,        &FuzzSession::doubleClick,
-                                 &FuzzSession::doubleClick, &FuzzSession::drop,        &FuzzSession::dragWhileHostClosesEditor};
+                                 &FuzzSession::doubleClick, &FuzzSession::drop,        &FuzzSession::dragWhileHostClosesEditor,
+                                 &FuzzSession::closeEditorInEditCall, &FuzzSession::closeEffectWithEditorOpen};
   if (display_.editControl() != nullptr && chance(0.5)) return typeIntoField();
   return (this->*pick(random_, makers))();
 }

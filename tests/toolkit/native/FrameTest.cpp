@@ -2,6 +2,7 @@
 
 #include "RecordingView.h"
 #include "TestBitmaps.h"
+#include "support/EditLog.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
@@ -155,6 +156,8 @@ TEST_F(FrameFixture, DetachReleasesOnlyWhenAsked) {
   EXPECT_EQ(log.back(), "A:destroyed");
 }
 
+// The focus view hears only that it was detached: losing the focus with the frame is not the user
+// moving it, so nothing it was editing is stored.
 TEST_F(FrameFixture, DestroyingTheFrameDetachesAndReleasesEveryViewAndTheBackground) {
   int32_t before = platform::liveNativeObjects();
   Bitmap* background = new Bitmap(testbitmaps::patternId);
@@ -164,8 +167,34 @@ TEST_F(FrameFixture, DestroyingTheFrameDetachesAndReleasesEveryViewAndTheBackgro
   frame->moveFocusTo(b);
   delete frame;
   frame = nullptr;
-  EXPECT_EQ(log, (Log{"B:focusLost while focus", "A:detached", "A:destroyed", "B:detached", "B:destroyed"}));
+  EXPECT_EQ(log, (Log{"A:detached", "A:destroyed", "B:detached", "B:destroyed"}));
   EXPECT_LT(platform::liveNativeObjects(), before) << "the frame's window and background went too";
+}
+
+// The editor's part: the edit gestures the frame passes on.
+class GestureLog : public FrameOwner {
+ public:
+  uint32_t currentTicks() override { return 0; }
+  int32_t knobMode() override { return 0; }
+  void beginParameterEdit(int32_t index) override { log.push_back(edit_log::begin(index)); }
+  void endParameterEdit(int32_t index) override { log.push_back(edit_log::end(index)); }
+  Log log;
+};
+
+// However a view's drag was cut short (the host closed the editor in the middle of it), the host's
+// gestures balance: the frame passes on only the end of an edit it began, once, and its destruction
+// ends those still open.
+TEST(FrameEdits, OnlyWhatBeganEndsAndTheFramesDestructionEndsWhatIsStillOpen) {
+  headless::Display display(10, 10);
+  GestureLog owner;
+  auto* frame = new Frame({0, 0, 10, 10}, display.window(), &owner);
+  frame->endParameterEdit(3);
+  frame->beginParameterEdit(4);
+  frame->beginParameterEdit(5);
+  frame->endParameterEdit(4);
+  frame->endParameterEdit(4);
+  delete frame;
+  EXPECT_EQ(owner.log, (Log{"begin 4", "begin 5", "end 4", "end 5"}));
 }
 
 TEST_F(FrameFixture, TheWheelGoesToTheViewUnderThePointerAtItsWindowPosition) {

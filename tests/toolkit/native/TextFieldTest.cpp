@@ -165,12 +165,15 @@ TEST_F(TextFieldFixture, TheTypedTextIsReadBackAsAtMost254Characters) {
   EXPECT_EQ(std::string(text), std::string(254, 'x'));
 }
 
-TEST_F(TextFieldFixture, DestroyingTheFrameWhileEditingFreesEverythingItMade) {
+// The panel closing is not the user entering the text: what was typed is dropped, and nobody hears.
+TEST_F(TextFieldFixture, DestroyingTheFrameWhileEditingDropsTheTypingAndFreesEverythingItMade) {
   int32_t before = display.watchedLiveObjects();
   clickAt({20, 15});
+  display.typeText("60%");
   EXPECT_GT(display.watchedLiveObjects(), before);
   delete frame;
   frame = nullptr;
+  EXPECT_EQ(log, Log{});
   EXPECT_EQ(display.editControl(), nullptr);
   EXPECT_LT(display.watchedLiveObjects(), before) << "the frame's own window went too";
 }
