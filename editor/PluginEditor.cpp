@@ -201,15 +201,10 @@ bool PluginEditor::adopt(Control* control) {
 }
 
 // The frame holds every control but the note menu, which the editor owns and moves in and out of
-<<<<<<< HEAD
 // the frame; the editor's bitmaps go after the frame, which holds references of its own. Only an
-// attached editor holds references to let go of.
-=======
-// the frame; the shared bitmaps go after the frame, which holds references of its own. Only an
 // attached editor holds references to let go of. The editor counts as closed before the frame goes:
 // the frame ends the gestures still open, and a host that closes the editor again on hearing one
 // end finds nothing left to close.
->>>>>>> editorclose
 void PluginEditor::detachWindow() {
   if (frame == nullptr) return;
   placeNoteMenu(false);
@@ -335,12 +330,8 @@ bool PluginEditor::valueOfControl(Control* control, int32_t& index, float& value
 void PluginEditor::controlChanged(Canvas*, Control* control) {
   if (ownerEffect == nullptr || control == nullptr) return;
   if (control == curveDisplay) {
-<<<<<<< HEAD
-    // The host hears Tone, then Sharpness, as it always has.
-=======
-    // Both values are stored before either is shown: showing Tone re-shows Sharpness from its knob.
-    // A host that closes the editor on hearing Tone has ended the drag: Sharpness is not sent.
->>>>>>> editorclose
+    // The host hears Tone, then Sharpness, as it always has. A host that closes the editor on hearing
+    // Tone has ended the drag: Sharpness is not sent.
     float sharpness = curveDisplay->valueX, tone = curveDisplay->valueY;
     ownerEffect->setParameterByUser(ParamTone, tone);
     if (frame == nullptr) return;
