@@ -210,16 +210,9 @@ void PluginEditor::detachWindow() {
   placeNoteMenu(false);
   if (noteMenu) noteMenu->release();
   noteMenu = nullptr;
-<<<<<<< HEAD
-  delete frame;
-  frame = nullptr;
+  delete std::exchange(frame, nullptr);
   letGo(background_);
   letGo(aboutPicture_);
-=======
-  delete std::exchange(frame, nullptr);
-  letGoOfShared(sharedBackground);
-  letGoOfShared(sharedAboutPicture);
->>>>>>> editorclose
   forgetControls();
 }
 
