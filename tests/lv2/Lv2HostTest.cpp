@@ -57,10 +57,27 @@ PositionFields playing(double bpm, double beat, NumberType type = NumberType::Do
   return fields;
 }
 
+constexpr double tempo = 120.0;
+constexpr double quartersPerFrame = tempo / 60.0 / sampleRate;
+constexpr uint32_t block = 256;
+
 class Lv2Host : public ::testing::Test {
  protected:
   StereoSound render(PluginInstance& instance, uint32_t block, const MessagePlan& plan = nullptr) {
     return renderThrough(instance, input, block, plan, world.urids());
+  }
+  // The input in blocks, the outputs on the inputs' buffers: the same channel's, or crossed over
+  // (left out on right in); the output as left and right.
+  StereoSound renderSharing(PluginInstance& instance, bool crossed) {
+    StereoSound buffers = input;
+    for (int64_t done = 0; done < static_cast<int64_t>(input.left.size()); done += block) {
+      float* left = &buffers.left[done];
+      float* right = &buffers.right[done];
+      instance.connectAudio(left, right, crossed ? right : left, crossed ? left : right);
+      instance.run(block);
+    }
+    if (crossed) std::swap(buffers.left, buffers.right);
+    return buffers;
   }
 
   PluginWorld world;
@@ -121,9 +138,6 @@ TEST_F(Lv2Host, ConfirmingMessagesAtChosenFramesSoundAsQpxhostsTransport) {
   }
 }
 
-constexpr double tempo = 120.0;
-constexpr double quartersPerFrame = tempo / 60.0 / sampleRate;
-constexpr uint32_t block = 256;
 
 TEST_F(Lv2Host, AJumpRealignsAtItsFrame) {
   constexpr int64_t jumpFrame = 4 * block + 100;
@@ -236,15 +250,7 @@ TEST_F(Lv2Host, OutputsMayShareTheInputsBuffers) {
   for (bool crossed : {false, true}) {
     SCOPED_TRACE(crossed ? "crossed" : "in place");
     PluginInstance instance(world, sampleRate);
-    StereoSound buffers = input;
-    for (int64_t done = 0; done < inputFrames; done += block) {
-      float* left = &buffers.left[done];
-      float* right = &buffers.right[done];
-      instance.connectAudio(left, right, crossed ? right : left, crossed ? left : right);
-      instance.run(block);
-    }
-    if (crossed) std::swap(buffers.left, buffers.right);
-    EXPECT_TRUE(sameSamples(buffers, expected));
+    EXPECT_TRUE(sameSamples(renderSharing(instance, crossed), expected));
   }
 }
 
@@ -363,15 +369,7 @@ TEST_F(Lv2Bypass, OffFromTheStartPassesTheInputUnchanged) {
     SCOPED_TRACE(crossed ? "crossed" : "in place");
     PluginInstance instance(world, sampleRate);
     instance.set("enabled", 0.0f);
-    StereoSound buffers = input;
-    for (int64_t done = 0; done < inputFrames; done += block) {
-      float* left = &buffers.left[done];
-      float* right = &buffers.right[done];
-      instance.connectAudio(left, right, crossed ? right : left, crossed ? left : right);
-      instance.run(block);
-    }
-    if (crossed) std::swap(buffers.left, buffers.right);
-    EXPECT_TRUE(sameSamples(buffers, input));
+    EXPECT_TRUE(sameSamples(renderSharing(instance, crossed), input));
   }
 }
 
