@@ -105,7 +105,7 @@ ArdourRun exportOnce(const StereoSound& input, const std::string& preset) {
   return result;
 }
 
-// One session for every test: Ardour takes seconds to start.
+// One session for the tests of a program: Ardour takes seconds to start.
 class Ardour : public ::testing::Test {
  protected:
   static constexpr int32_t program = 6;
@@ -142,8 +142,11 @@ class Ardour : public ::testing::Test {
 StereoSound* Ardour::input = nullptr;
 ArdourRun* Ardour::result = nullptr;
 
-TEST_F(Ardour, SeesTheMakerTheControlsWithTheirRangesAndThePresets) {
+// Each test runs Ardour once (a few seconds), so what it shows and what it logs share one.
+TEST_F(Ardour, ShowsTheMakerTheControlsWithTheirRangesAndThePresetsWithoutAComplaint) {
   const std::string& out = result->run.out;
+  std::vector<std::string> complaints = complaintsAboutThePlugin(out + result->run.err);
+  EXPECT_TRUE(complaints.empty()) << complaints.front();
   std::vector<std::vector<std::string>> maker = linesOf(out, "maker");
   ASSERT_EQ(maker.size(), 1u) << out;
   EXPECT_EQ(maker[0][1], vendorName);
@@ -193,11 +196,6 @@ TEST_F(Ardour, ExportSoundsAsOurHostMakingTheSameCalls) {
     instance.set("enabled", frame >= switchedAt ? 1.0f : 0.0f);
   }, world.urids());
   EXPECT_TRUE(sameSamples(result->exported, expected));
-}
-
-TEST_F(Ardour, LogsNoComplaintAboutThePlugin) {
-  std::vector<std::string> complaints = complaintsAboutThePlugin(result->run.out + result->run.err);
-  EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
 }  // namespace
