@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/NoteTable.h"
+#include "core/Vendor.h"
 #include "core/Version.h"
 #include "editor/PluginEditor.h"
 #include "plugin/HostText.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr const char* unknownText = "???";
-constexpr const char* vendorName = "Quennbrik";
 constexpr int32_t effectCategory = 1;
 
 // The vendor extension by which a host passes mouse-wheel turns to the editor.

@@ -19,7 +19,8 @@ uint32_t eventFrame(int64_t stamp, uint32_t done, uint32_t frames) {
 
 }  // namespace
 
-Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map) : transport_(sampleRate), sampleRate_(sampleRate) {
+Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map)
+    : bypass_(sampleRate), transport_(sampleRate), sampleRate_(sampleRate) {
   if (map != nullptr) urids_ = TimeUrids::mapped(*map);
 }
 
@@ -31,6 +32,7 @@ void Lv2Effect::connect(uint32_t port, void* data) {
 void Lv2Effect::activate() {
   processor_.restart();
   transport_ = TransportFollower(sampleRate_);
+  bypass_.restart();
 }
 
 float Lv2Effect::control(PortIndex port) const {
@@ -52,7 +54,7 @@ const LV2_Atom_Sequence* Lv2Effect::timeSequence() const {
 void Lv2Effect::readValues(float (&values)[ParamCount]) const {
   for (uint32_t port = 0; port < PortCount; ++port) {
     const PortInfo& info = portTable[port];
-    if (isControl(info.kind) && info.param != ParamSpeed) {
+    if (setsParameter(info) && info.param != ParamSpeed) {
       values[info.param] = coreValueOfPort(info.kind, control(static_cast<PortIndex>(port)));
     }
   }
@@ -60,6 +62,7 @@ void Lv2Effect::readValues(float (&values)[ParamCount]) const {
 
 void Lv2Effect::run(uint32_t frames) {
   if (!audioConnected()) return;
+  bypass_.aim(coreValueOfPort(PortKind::Enable, control(PortEnabled)) > 0.0f);
   float values[ParamCount];
   readValues(values);
   uint32_t done = 0;
@@ -96,7 +99,12 @@ void Lv2Effect::processStretch(uint32_t offset, uint32_t count, float (&values)[
                                     : coreValueOfPort(PortKind::Rate, control(PortRate));
   const float* inputs[2] = {input(PortInLeft) + offset, input(PortInRight) + offset};
   float* outputs[2] = {output(PortOutLeft) + offset, output(PortOutRight) + offset};
-  processor_.process(inputs, outputs, static_cast<int32_t>(count), values, sampleRate_,
-                     synchronised ? transport : nullptr, OutputMode::Replace);
-  transport_.played(static_cast<int32_t>(count), synchronised);
+  BypassFade::Result result = bypass_.run(inputs, outputs, count, [&](uint32_t frames) {
+    processor_.process(inputs, outputs, static_cast<int32_t>(frames), values, sampleRate_,
+                       synchronised ? transport : nullptr, OutputMode::Replace);
+  });
+  // Bypassed, the processor waits as a fresh one, so switching it on again sounds as a new
+  // instance would from there.
+  if (result.reachedInput) processor_.restart();
+  transport_.played(static_cast<int32_t>(count), synchronised && result.processed > 0);
 }

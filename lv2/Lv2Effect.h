@@ -5,19 +5,23 @@
 #include <optional>
 
 #include "core/Processor.h"
+#include "lv2/BypassFade.h"
 #include "lv2/PortTable.h"
 #include "lv2/PositionAtoms.h"
 #include "lv2/TransportFollower.h"
 
 // One instance of the plug-in in an LV2 host: the core's processor driven by the ports. A block
 // is split wherever a time:Position message arrives, so the transport applies from its frame on.
+// The enabled port bypasses the processor through a short crossfade; while bypassed the transport
+// is still followed, so switching on again in time with the host finds the tempo's phase.
 class Lv2Effect {
  public:
   // The map is optional: without it the time port is ignored and the LFO runs free.
   Lv2Effect(float sampleRate, const LV2_URID_Map* map);
 
   void connect(uint32_t port, void* data);
-  // The host (re)starts processing: everything as in a fresh instance, the transport forgotten.
+  // The host (re)starts processing: everything as in a fresh instance, the transport forgotten,
+  // the enabled port's state taken at once.
   void activate();
   // Nothing happens while an audio port is unconnected.
   void run(uint32_t frames);
@@ -38,6 +42,7 @@ class Lv2Effect {
   void processStretch(uint32_t offset, uint32_t count, float (&values)[ParamCount]);
 
   Processor processor_;
+  BypassFade bypass_;
   TransportFollower transport_;
   float sampleRate_;
   std::optional<TimeUrids> urids_;

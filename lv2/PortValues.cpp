@@ -33,7 +33,8 @@ float inverse(Forward forward, float target, float guess) {
 float coreValueOfPort(PortKind kind, float portValue) {
   switch (kind) {
     case PortKind::Percent: return unitOfPercent(portValue);
-    case PortKind::Toggle: return portValue > 0.0f ? toggleOn : toggleOff;
+    case PortKind::Toggle:
+    case PortKind::Enable: return portValue > 0.0f ? toggleOn : toggleOff;
     case PortKind::Rate: return speedForHertz(portValue);
     default: return 0.0f;
   }
@@ -57,12 +58,16 @@ float portValueFor(PortKind kind, float coreValue) {
   }
 }
 
-float defaultPortValue(PortIndex port) { return portValueOfProgram(port, factoryPrograms[0].values); }
+// A fresh instance is enabled.
+float defaultPortValue(PortIndex port) {
+  return setsParameter(portTable[port]) ? portValueOfProgram(port, factoryPrograms[0].values) : toggleOn;
+}
 
 PortRange portRange(PortKind kind) {
   switch (kind) {
     case PortKind::Percent: return {0.0f, percentPerUnit};
-    case PortKind::Toggle: return {toggleOff, toggleOn};
+    case PortKind::Toggle:
+    case PortKind::Enable: return {toggleOff, toggleOn};
     case PortKind::Rate: return {speedHertz(0.0f), speedHertz(1.0f)};
     case PortKind::Note: return {0.0f, static_cast<float>(noteCount - 1)};
     default: return {0.0f, 0.0f};

@@ -9,6 +9,8 @@
 
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
+#include "core/Vendor.h"
+#include "core/Version.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
 
@@ -17,10 +19,17 @@ namespace {
 constexpr const char* pluginFile = "dravenhol.ttl";
 constexpr const char* presetsFile = "presets.ttl";
 
+// LV2 versions a plug-in by its minor and micro version; a new major version is an incompatible
+// plug-in, which LV2 hosts must meet under another URI.
+static_assert(versionMajor == 1, "a new major version needs a new plug-in URI (urn:quennbrik:dravenhol2)");
+
 const char* const prefixes =
     "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
     "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -42,6 +51,28 @@ std::string number(float value) {
 
 std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
 
+std::string groupUri(const StereoGroup& group) { return std::string("<") + pluginUri + ":" + group.symbol + ">"; }
+
+// The group and the channel within it of an audio port; empty for ports in no group.
+std::string groupProperties(PortIndex port) {
+  for (const StereoGroup& group : stereoGroups) {
+    const char* channel = port == group.left ? "pg:left" : port == group.right ? "pg:right" : nullptr;
+    if (channel != nullptr) return "\t\tpg:group " + groupUri(group) + " ;\n\t\tlv2:designation " + channel + " ;\n";
+  }
+  return "";
+}
+
+std::string groupDescription(const StereoGroup& group) {
+  std::string text = groupUri(group) + "\n\ta pg:StereoGroup, " + (group.input ? "pg:InputGroup" : "pg:OutputGroup") + " ;\n";
+  text += "\tlv2:symbol " + quoted(group.symbol) + " ;\n";
+  return text + "\tlv2:name " + quoted(group.name) + " .\n\n";
+}
+
+// The release of the plug-in and of its UI, which are released together.
+std::string versionProperties() {
+  return "\tlv2:minorVersion " + std::to_string(versionMinor) + " ;\n\tlv2:microVersion " + std::to_string(versionPatch) + " ;\n";
+}
+
 std::string presetUri(int32_t program) { return std::string(pluginUri) + ":preset:" + std::to_string(program + 1); }
 
 const char* portClasses(PortKind kind) {
@@ -58,7 +89,8 @@ std::string kindProperties(PortKind kind) {
   switch (kind) {
     case PortKind::Percent: return "\t\tunits:unit units:pc ;\n";
     case PortKind::Toggle: return "\t\tlv2:portProperty lv2:toggled, lv2:integer ;\n";
-    case PortKind::Rate: return "\t\tunits:unit units:hz ;\n";
+    // The range spans three decades, which a logarithmic control shows evenly.
+    case PortKind::Rate: return "\t\tunits:unit units:hz ;\n\t\tlv2:portProperty pprops:logarithmic ;\n";
     case PortKind::Note: {
       std::string text = "\t\tlv2:portProperty lv2:integer, lv2:enumeration ;\n";
       for (int32_t note = 0; note < noteCount; ++note) {
@@ -70,6 +102,7 @@ std::string kindProperties(PortKind kind) {
     case PortKind::TimeInput:
       return "\t\tatom:bufferType atom:Sequence ;\n\t\tatom:supports time:Position ;\n"
              "\t\tlv2:portProperty lv2:connectionOptional ;\n";
+    case PortKind::Enable: return "\t\tlv2:portProperty lv2:toggled, lv2:integer ;\n\t\tlv2:designation lv2:enabled ;\n";
     default: return "";
   }
 }
@@ -80,6 +113,8 @@ std::string portDescription(uint32_t index) {
   text += "\t\tlv2:index " + std::to_string(index) + " ;\n";
   text += "\t\tlv2:symbol " + quoted(port.symbol) + " ;\n";
   text += "\t\tlv2:name " + quoted(port.name) + " ;\n";
+  text += "\t\trdfs:comment " + quoted(port.comment) + " ;\n";
+  text += groupProperties(static_cast<PortIndex>(index));
   text += kindProperties(port.kind);
   if (isControl(port.kind)) {
     PortRange range = portRange(port.kind);
@@ -92,9 +127,14 @@ std::string portDescription(uint32_t index) {
 
 std::string pluginDescription() {
   std::string text = prefixes;
+  for (const StereoGroup& group : stereoGroups) text += groupDescription(group);
   text += "<" + std::string(pluginUri) + ">\n";
-  text += "\ta lv2:Plugin, lv2:FilterPlugin ;\n";
+  text += "\ta lv2:Plugin, lv2:FilterPlugin, doap:Project ;\n";
   text += "\tdoap:name " + quoted(pluginName) + " ;\n";
+  text += "\trdfs:comment " + quoted(pluginComment) + " ;\n";
+  text += versionProperties();
+  text += "\tdoap:maintainer [ foaf:name " + quoted(vendorName) + " ] ;\n";
+  for (const StereoGroup& group : stereoGroups) text += std::string("\t") + (group.input ? "pg:mainInput " : "pg:mainOutput ") + groupUri(group) + " ;\n";
   text += "\tlv2:optionalFeature lv2:hardRTCapable, urid:map ;\n";
   text += "\tlv2:port\n";
   for (uint32_t port = 0; port < PortCount; ++port) text += portDescription(port) + (port + 1 < PortCount ? " ,\n" : " .\n");
@@ -111,6 +151,7 @@ void checkExact(uint32_t port, float portValue, const FactoryProgram& program) {
   if (!exact) throw std::runtime_error(std::string("no value of port ") + info.symbol + " gives program \"" + program.name + "\"'s value");
 }
 
+// A preset sets what a program holds, never whether the plug-in is enabled.
 std::string presetDescription(int32_t index) {
   const FactoryProgram& program = factoryPrograms[index];
   std::string text = "<" + presetUri(index) + ">\n\ta pset:Preset ;\n";
@@ -119,7 +160,7 @@ std::string presetDescription(int32_t index) {
   text += "\tlv2:port\n";
   bool first = true;
   for (uint32_t port = 0; port < PortCount; ++port) {
-    if (!isControl(portTable[port].kind)) continue;
+    if (!setsParameter(portTable[port])) continue;
     float value = portValueOfProgram(static_cast<PortIndex>(port), program.values);
     checkExact(port, value, program);
     text += std::string(first ? "" : " ,\n") + "\t\t[ lv2:symbol " + quoted(portTable[port].symbol) + " ; pset:value " + number(value) + " ]";
@@ -138,6 +179,7 @@ std::string presetsDescription() {
 // kept up to date from the host's idle calls.
 std::string uiDescription(const std::string& uiBinary) {
   std::string text = "<" + std::string(uiUri) + ">\n\ta ui:X11UI ;\n";
+  text += versionProperties();
   text += "\tui:binary <" + uiBinary + "> ;\n";
   text += "\tlv2:requiredFeature ui:idleInterface ;\n";
   text += "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, ui:noUserResize ;\n";

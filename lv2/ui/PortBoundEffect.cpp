@@ -23,7 +23,7 @@ PortBoundEffect::PortBoundEffect(PortWriter& writer)
 }
 
 void PortBoundEffect::portChanged(uint32_t port, float value) {
-  if (port >= PortCount || !isControl(portTable[port].kind)) return;
+  if (port >= PortCount || !setsParameter(portTable[port])) return;
   const PortInfo& info = portTable[port];
   float coreValue = coreValueOf(info.kind, value);
   switch (info.kind) {
@@ -76,7 +76,7 @@ void PortBoundEffect::endEdit(int32_t index) {
 PortIndex PortBoundEffect::portOf(int32_t index) const {
   if (index == ParamSpeed) return syncIsOn() ? PortNote : PortRate;
   for (uint32_t port = 0; port < PortCount; ++port) {
-    if (isControl(portTable[port].kind) && portTable[port].param == index) return static_cast<PortIndex>(port);
+    if (setsParameter(portTable[port]) && portTable[port].param == index) return static_cast<PortIndex>(port);
   }
   return PortCount;
 }

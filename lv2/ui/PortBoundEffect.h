@@ -25,8 +25,8 @@ class PortBoundEffect : public EditedEffect {
 
   explicit PortBoundEffect(PortWriter& writer);
 
-  // A port's value as the host sent it; ports that are not controls and indices past the table are
-  // ignored. The parameter it sets is marked for the editor's next idle.
+  // A port's value as the host sent it; ports that set no parameter (audio, time, the bypass, which
+  // the panel has no control for) and indices past the table are ignored. The parameter it sets is marked for the editor's next idle.
   void portChanged(uint32_t port, float value);
 
   float parameterValue(int32_t index) override;

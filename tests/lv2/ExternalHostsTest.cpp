@@ -8,11 +8,13 @@
 #include <cstdlib>
 #include <glob.h>
 #include <thread>
+#include <utility>
 
 #include "DummyJackServer.h"
 #include "Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
+#include "core/Vendor.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
 #include "qpxhost/ToolRun.h"
@@ -76,11 +78,15 @@ std::string portBlock(const std::string& info, uint32_t index) {
   return info.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
-// lv2info exits 0 even on errors, so its error stream is what tells.
-TEST_F(ExternalHosts, Lv2infoShowsPortsRangesScalePointsAndPresets) {
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// lv2info exits 0 even on errors, so its error stream is what tells. (It shows neither versions nor
+// comments; our lilv host reads those.)
+TEST_F(ExternalHosts, Lv2infoShowsTheAuthorPortsGroupsRangesScalePointsAndPresets) {
   ToolRun run = runProgram("lv2info", {pluginUri});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(contains(run.out, "\tAuthor:            " + std::string(vendorName) + "\n")) << run.out;
   for (uint32_t index = 0; index < PortCount; ++index) {
     const PortInfo& port = portTable[index];
     SCOPED_TRACE(port.symbol);
@@ -88,12 +94,23 @@ TEST_F(ExternalHosts, Lv2infoShowsPortsRangesScalePointsAndPresets) {
     EXPECT_NE(block.find("Symbol:      " + std::string(port.symbol) + "\n"), std::string::npos) << block;
     EXPECT_NE(block.find("Name:        " + std::string(port.name) + "\n"), std::string::npos) << block;
     if (!isControl(port.kind)) continue;
+    EXPECT_EQ(contains(block, "#logarithmic"), port.kind == PortKind::Rate) << block;
     PortRange range = portRange(port.kind);
     EXPECT_NE(block.find("Minimum:     " + fixed(range.minimum) + "\n"), std::string::npos) << block;
     EXPECT_NE(block.find("Maximum:     " + fixed(range.maximum) + "\n"), std::string::npos) << block;
     EXPECT_NE(block.find("Default:     " + fixed(defaultPortValue(static_cast<PortIndex>(index))) + "\n"), std::string::npos)
         << block;
   }
+  for (const StereoGroup& group : stereoGroups) {
+    for (auto [port, channel] : {std::pair{group.left, "left"}, std::pair{group.right, "right"}}) {
+      std::string block = portBlock(run.out, port);
+      EXPECT_TRUE(contains(block, "Group:       " + std::string(pluginUri) + ":" + group.symbol + "\n")) << block;
+      EXPECT_TRUE(contains(block, "Designation: http://lv2plug.in/ns/ext/port-groups#" + std::string(channel) + "\n")) << block;
+    }
+  }
+  std::string enabled = portBlock(run.out, PortEnabled);
+  EXPECT_TRUE(contains(enabled, "Designation: http://lv2plug.in/ns/lv2core#enabled\n")) << enabled;
+  EXPECT_TRUE(contains(enabled, "#toggled\n")) << enabled;
   std::string notes = portBlock(run.out, PortNote);
   for (int32_t note = 0; note < noteCount; ++note) {
     EXPECT_NE(notes.find(std::to_string(note) + ".0 = \"" + noteTable[note].name + "\""), std::string::npos) << notes;
@@ -159,6 +176,15 @@ TEST_F(ExternalHosts, Lv2applyControlsSoundAsQpxhostsValues) {
     options.insert(options.end(), c.qpxhost.begin(), c.qpxhost.end());
     EXPECT_TRUE(sameSamples(readStereo(folder.path("out.wav")), qpxhostRender(input, options)));
   }
+}
+
+// Off from the start, the plug-in passes the input through untouched, without a fade in.
+TEST_F(ExternalHosts, Lv2applyWithTheBypassOffPassesTheInput) {
+  ScratchFolder folder;
+  writeStereo(folder.path("in.wav"), input);
+  ToolRun run = runProgram("lv2apply", {"-i", folder.path("in.wav"), "-o", folder.path("out.wav"), "-c", "enabled", "0", pluginUri});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(sameSamples(readStereo(folder.path("out.wav")), input));
 }
 
 // lv2file writes the input's sample format, here 32-bit float, so the samples compare exactly.

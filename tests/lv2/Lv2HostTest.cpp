@@ -11,6 +11,9 @@
 #include "Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/Processor.h"
+#include "core/Version.h"
+#include "lv2/BypassFade.h"
+#include "lv2/PortTable.h"
 
 namespace {
 
@@ -54,10 +57,27 @@ PositionFields playing(double bpm, double beat, NumberType type = NumberType::Do
   return fields;
 }
 
+constexpr double tempo = 120.0;
+constexpr double quartersPerFrame = tempo / 60.0 / sampleRate;
+constexpr uint32_t block = 256;
+
 class Lv2Host : public ::testing::Test {
  protected:
   StereoSound render(PluginInstance& instance, uint32_t block, const MessagePlan& plan = nullptr) {
     return renderThrough(instance, input, block, plan, world.urids());
+  }
+  // The input in blocks, the outputs on the inputs' buffers: the same channel's, or crossed over
+  // (left out on right in); the output as left and right.
+  StereoSound renderSharing(PluginInstance& instance, bool crossed) {
+    StereoSound buffers = input;
+    for (int64_t done = 0; done < static_cast<int64_t>(input.left.size()); done += block) {
+      float* left = &buffers.left[done];
+      float* right = &buffers.right[done];
+      instance.connectAudio(left, right, crossed ? right : left, crossed ? left : right);
+      instance.run(block);
+    }
+    if (crossed) std::swap(buffers.left, buffers.right);
+    return buffers;
   }
 
   PluginWorld world;
@@ -118,9 +138,6 @@ TEST_F(Lv2Host, ConfirmingMessagesAtChosenFramesSoundAsQpxhostsTransport) {
   }
 }
 
-constexpr double tempo = 120.0;
-constexpr double quartersPerFrame = tempo / 60.0 / sampleRate;
-constexpr uint32_t block = 256;
 
 TEST_F(Lv2Host, AJumpRealignsAtItsFrame) {
   constexpr int64_t jumpFrame = 4 * block + 100;
@@ -233,15 +250,7 @@ TEST_F(Lv2Host, OutputsMayShareTheInputsBuffers) {
   for (bool crossed : {false, true}) {
     SCOPED_TRACE(crossed ? "crossed" : "in place");
     PluginInstance instance(world, sampleRate);
-    StereoSound buffers = input;
-    for (int64_t done = 0; done < inputFrames; done += block) {
-      float* left = &buffers.left[done];
-      float* right = &buffers.right[done];
-      instance.connectAudio(left, right, crossed ? right : left, crossed ? left : right);
-      instance.run(block);
-    }
-    if (crossed) std::swap(buffers.left, buffers.right);
-    EXPECT_TRUE(sameSamples(buffers, expected));
+    EXPECT_TRUE(sameSamples(renderSharing(instance, crossed), expected));
   }
 }
 
@@ -280,11 +289,170 @@ TEST_F(Lv2Host, ManyInstancesSideBySide) {
   }
 }
 
+// What lv2info does not show: the versions hosts compare between two copies of the bundle (LV2's
+// minor and micro version, the project's own), and the comments hosts show beside the plug-in and
+// each port.
+TEST_F(Lv2Host, LilvReadsTheVersionsAndTheComments) {
+  for (const char* resource : {pluginUri, uiUri}) {
+    SCOPED_TRACE(resource);
+    EXPECT_EQ(world.value(resource, LV2_CORE__minorVersion), std::to_string(versionMinor));
+    EXPECT_EQ(world.value(resource, LV2_CORE__microVersion), std::to_string(versionPatch));
+  }
+  EXPECT_EQ(world.value(pluginUri, LILV_NS_RDFS "comment"), pluginComment);
+  for (uint32_t index = 0; index < PortCount; ++index) {
+    EXPECT_EQ(world.portValue(index, LILV_NS_RDFS "comment"), portTable[index].comment) << portTable[index].symbol;
+  }
+}
+
 TEST_F(Lv2Host, SampleRatesNoProcessorTakesAreRefused) {
   for (double rate : {0.0, -44100.0, double{NAN}, double{INFINITY}, 1e300}) {
     SCOPED_TRACE(rate);
     EXPECT_FALSE(PluginInstance(world, rate).valid());
   }
+}
+
+// The bypass, switched at block starts, as LV2 hosts set control ports once per block. Its crossfade
+// lasts `fadeFrames` here, longer than a block so that a fade spans blocks.
+const int64_t fadeFrames = BypassFade::lengthAt(static_cast<float>(sampleRate));
+
+// A frame of the crossfade `position` frames of `fadeFrames` on the way from the input to the effect.
+float faded(float effect, float input, int64_t position) {
+  float gain = static_cast<float>(position) / static_cast<float>(fadeFrames);
+  return effect * gain + input * (1.0f - gain);
+}
+
+// The effect's and the input's frames weighted as the fade stands at each.
+StereoSound crossfaded(const StereoSound& effect, const StereoSound& input, const std::function<int64_t(int64_t)>& positionAt) {
+  StereoSound sound = effect;
+  for (size_t i = 0; i < sound.left.size(); ++i) {
+    int64_t position = positionAt(static_cast<int64_t>(i));
+    sound.left[i] = faded(effect.left[i], input.left[i], position);
+    sound.right[i] = faded(effect.right[i], input.right[i], position);
+  }
+  return sound;
+}
+
+StereoSound framesFrom(const StereoSound& sound, int64_t from) {
+  return {std::vector<float>(sound.left.begin() + from, sound.left.end()),
+          std::vector<float>(sound.right.begin() + from, sound.right.end())};
+}
+
+class Lv2Bypass : public Lv2Host {
+ protected:
+  // The input in blocks, the enabled port set before each block as `enabledAt` its first frame says.
+  StereoSound render(PluginInstance& instance, const std::function<bool(int64_t)>& enabledAt, const StereoSound& sound) {
+    return renderThrough(instance, sound, block, [&](int64_t frame, TimeSequence&) {
+      instance.set("enabled", enabledAt(frame) ? 1.0f : 0.0f);
+    }, world.urids());
+  }
+  StereoSound render(PluginInstance& instance, const std::function<bool(int64_t)>& enabledAt) {
+    return render(instance, enabledAt, input);
+  }
+  // A fresh instance, enabled throughout.
+  StereoSound effect(const StereoSound& sound) {
+    PluginInstance fresh(world, sampleRate);
+    return render(fresh, [](int64_t) { return true; }, sound);
+  }
+};
+
+// Off from the first block, in a fresh instance or after a host's restart, the input passes at once,
+// bit for bit, also in place and crossed over.
+TEST_F(Lv2Bypass, OffFromTheStartPassesTheInputUnchanged) {
+  PluginInstance fresh(world, sampleRate);
+  EXPECT_TRUE(sameSamples(render(fresh, [](int64_t) { return false; }), input));
+  PluginInstance restarted(world, sampleRate);
+  render(restarted, [](int64_t) { return true; });
+  restarted.set("enabled", 0.0f);
+  restarted.reactivate();
+  EXPECT_TRUE(sameSamples(render(restarted, [](int64_t) { return false; }), input));
+  for (bool crossed : {false, true}) {
+    SCOPED_TRACE(crossed ? "crossed" : "in place");
+    PluginInstance instance(world, sampleRate);
+    instance.set("enabled", 0.0f);
+    EXPECT_TRUE(sameSamples(renderSharing(instance, crossed), input));
+  }
+}
+
+// Off at a block: the effect's own samples up to there, a linear crossfade to the input over the
+// fade's frames (the effect still running under it), then the input. On again: a crossfade from the
+// input into the effect restarted from silence, the sound of a fresh instance from that frame on.
+TEST_F(Lv2Bypass, OffFadesToTheInputAndOnFadesInTheEffectRestarted) {
+  constexpr int64_t off = 8 * block;
+  constexpr int64_t on = 40 * block;
+  PluginInstance instance(world, sampleRate);
+  instance.setProgram(6);
+  StereoSound switched = render(instance, [&](int64_t frame) { return frame < off || frame >= on; });
+  PluginInstance alwaysOn(world, sampleRate);
+  alwaysOn.setProgram(6);
+  StereoSound enabled = render(alwaysOn, [](int64_t) { return true; });
+  PluginInstance freshAtOn(world, sampleRate);
+  freshAtOn.setProgram(6);
+  StereoSound restarted = render(freshAtOn, [](int64_t) { return true; }, framesFrom(input, on));
+
+  StereoSound expected = crossfaded(enabled, input, [&](int64_t frame) {
+    return std::clamp<int64_t>(frame < off ? fadeFrames : off + fadeFrames - 1 - frame, 0, fadeFrames);
+  });
+  StereoSound fadeIn = crossfaded(restarted, framesFrom(input, on), [&](int64_t frame) {
+    return std::min<int64_t>(frame + 1, fadeFrames);
+  });
+  std::copy(fadeIn.left.begin(), fadeIn.left.end(), expected.left.begin() + on);
+  std::copy(fadeIn.right.begin(), fadeIn.right.end(), expected.right.begin() + on);
+  EXPECT_TRUE(sameSamples(switched, expected));
+  // Where the fade ends the samples are the input's own.
+  EXPECT_EQ(switched.left[off + fadeFrames], input.left[off + fadeFrames]);
+}
+
+// Switched back before the fade has ended, it turns back from where it stands, and the effect,
+// never silenced, goes on with its own samples.
+TEST_F(Lv2Bypass, AChangeOfMindMidwayTurnsTheFadeBack) {
+  ASSERT_GT(fadeFrames, block);
+  constexpr int64_t off = 4 * block;
+  PluginInstance instance(world, sampleRate);
+  StereoSound switched = render(instance, [&](int64_t frame) { return frame < off || frame >= off + block; });
+  StereoSound expected = crossfaded(effect(input), input, [&](int64_t frame) {
+    if (frame < off) return fadeFrames;
+    if (frame < off + block) return fadeFrames - 1 - (frame - off);
+    return std::min(fadeFrames - block + 1 + (frame - off - block), fadeFrames);
+  });
+  EXPECT_TRUE(sameSamples(switched, expected));
+}
+
+// A host's values other than 0 and 1 follow LV2's rule for toggles: above 0 is on.
+TEST_F(Lv2Bypass, AnyValueAboveZeroIsOn) {
+  StereoSound expected = effect(input);
+  for (float value : {0.5f, 1e-30f, 7.0f}) {
+    SCOPED_TRACE(value);
+    PluginInstance instance(world, sampleRate);
+    instance.set("enabled", value);
+    EXPECT_TRUE(sameSamples(Lv2Host::render(instance, block), expected));
+  }
+  for (float value : {-1.0f, float{NAN}}) {
+    SCOPED_TRACE(value);
+    PluginInstance instance(world, sampleRate);
+    instance.set("enabled", value);
+    EXPECT_TRUE(sameSamples(Lv2Host::render(instance, block), input));
+  }
+}
+
+// While bypassed the host's transport is still followed: switched on again, the restarted sweep
+// is in time with the position the host's last message and the frames since give.
+TEST_F(Lv2Bypass, SwitchedOnTheSweepIsInTimeWithTheTransport) {
+  constexpr int64_t off = 4 * block;
+  constexpr int64_t on = 60 * block;
+  PluginInstance instance(world, sampleRate);
+  StereoSound switched = renderThrough(instance, input, block, [&](int64_t frame, TimeSequence& sequence) {
+    if (frame == 0) sequence.add(0, playing(tempo, 0.0));
+    instance.set("enabled", frame < off || frame >= on ? 1.0f : 0.0f);
+  }, world.urids());
+  StereoSound inputFromOn = framesFrom(input, on);
+  std::vector<int64_t> boundaries;
+  for (int64_t frame = 0; frame < inputFrames - on; frame += block) boundaries.push_back(frame);
+  boundaries.push_back(inputFrames - on);
+  StereoSound restarted = coreRender(0, inputFromOn, boundaries, [&](int64_t frame) {
+    return std::optional<Transport>(Transport{tempo, (on + frame) * quartersPerFrame, frame == 0});
+  });
+  StereoSound expected = crossfaded(restarted, inputFromOn, [&](int64_t frame) { return std::min<int64_t>(frame + 1, fadeFrames); });
+  EXPECT_TRUE(sameSamples(framesFrom(switched, on), expected));
 }
 
 }  // namespace

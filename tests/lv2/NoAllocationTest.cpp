@@ -22,7 +22,7 @@ PositionFields playingAt(double beat, double speed = 1.0) {
 }
 
 // Every program, synchronised with messages mid-block (a jump, a stop, a start, an absurd tempo),
-// free-running without them, in place and not, and empty blocks.
+// free-running without them, in place and not, empty blocks, and bypassed and back.
 TEST(Lv2Allocation, RunAllocatesNothing) {
   PluginWorld world;
   PluginInstance instance(world, sampleRate);
@@ -48,6 +48,11 @@ TEST(Lv2Allocation, RunAllocatesNothing) {
       instance.connectTime(none.sequence());
       instance.run(frames);
       instance.run(0);
+      // Bypassed through the whole crossfade (the processor then restarts) and back on.
+      instance.set("enabled", 0.0f);
+      for (int block = 0; block < 3; ++block) instance.run(frames);
+      instance.set("enabled", 1.0f);
+      for (int block = 0; block < 3; ++block) instance.run(frames);
     });
     EXPECT_EQ(count, 0);
   }

@@ -50,6 +50,34 @@ std::string PluginWorld::uiBinary(const char* uiClassUri) const {
   return path;
 }
 
+namespace {
+
+std::string textOf(LilvNode* node) {
+  std::string text = node != nullptr ? lilv_node_as_string(node) : "";
+  lilv_node_free(node);
+  return text;
+}
+
+}  // namespace
+
+std::string PluginWorld::value(const char* subjectUri, const char* propertyUri) const {
+  LilvNode* subject = lilv_new_uri(world_, subjectUri);
+  LilvNode* property = lilv_new_uri(world_, propertyUri);
+  std::string text = textOf(lilv_world_get(world_, subject, property, nullptr));
+  lilv_node_free(property);
+  lilv_node_free(subject);
+  return text;
+}
+
+std::string PluginWorld::portValue(uint32_t index, const char* propertyUri) const {
+  LilvNode* property = lilv_new_uri(world_, propertyUri);
+  LilvNodes* values = lilv_port_get_value(plugin_, lilv_plugin_get_port_by_index(plugin_, index), property);
+  std::string text = values != nullptr ? lilv_node_as_string(lilv_nodes_get_first(values)) : "";
+  lilv_nodes_free(values);
+  lilv_node_free(property);
+  return text;
+}
+
 uint32_t PluginWorld::portIndex(const char* symbol) const {
   for (uint32_t index = 0; index < portSymbols_.size(); ++index) {
     if (portSymbols_[index] == symbol) return index;
@@ -120,7 +148,7 @@ void PluginInstance::set(const char* symbol, float value) { controls_[world_.por
 
 void PluginInstance::setProgram(int32_t program) {
   for (uint32_t port = 0; port < PortCount; ++port) {
-    if (isControl(portTable[port].kind)) {
+    if (setsParameter(portTable[port])) {
       set(portTable[port].symbol, portValueOfProgram(static_cast<PortIndex>(port), factoryPrograms[program].values));
     }
   }

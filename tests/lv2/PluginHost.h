@@ -25,6 +25,10 @@ class PluginWorld {
   uint32_t portIndex(const char* symbol) const;
   // The file of the plug-in's UI of this class, as the bundle names it; empty when it names none.
   std::string uiBinary(const char* uiClassUri) const;
+  // What the bundle says of a resource (the plug-in, its UI) or of a port, by property, as lilv
+  // reads it; empty when it says nothing.
+  std::string value(const char* subjectUri, const char* propertyUri) const;
+  std::string portValue(uint32_t index, const char* propertyUri) const;
 
  private:
   LilvWorld* world_;
@@ -68,7 +72,7 @@ class PluginInstance {
   PluginInstance& operator=(const PluginInstance&) = delete;
 
   void set(const char* symbol, float value);
-  // Every control port from one of the core's programs, as its preset sets them.
+  // Every control port from one of the core's programs, as its preset sets them (all but `enabled`).
   void setProgram(int32_t program);
   void connectAudio(const float* inLeft, const float* inRight, float* outLeft, float* outRight);
   // Null leaves the time port unconnected.

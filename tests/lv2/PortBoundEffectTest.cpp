@@ -75,9 +75,12 @@ TEST_F(PortBound, HostValuesBecomeCoreValuesMarkedForTheNextIdle) {
   EXPECT_TRUE(writer.written.empty()) << "the host's own values go back to nobody";
 }
 
-TEST_F(PortBound, PortsThatAreNoControlsAndIndicesPastTheTableChangeNothing) {
+// The bypass has no control on the panel: its value changes nothing the panel shows.
+TEST_F(PortBound, PortsThatSetNoParameterAndIndicesPastTheTableChangeNothing) {
   effect.takeHostChanges();
-  for (uint32_t port : {uint32_t{PortInLeft}, uint32_t{PortOutRight}, uint32_t{PortTime}, uint32_t{PortCount}, 1000u}) {
+  for (uint32_t port : {uint32_t{PortInLeft}, uint32_t{PortOutRight}, uint32_t{PortTime}, uint32_t{PortEnabled},
+                        uint32_t{PortCount}, 1000u}) {
+    effect.portChanged(port, 0.0f);
     effect.portChanged(port, 1.0f);
   }
   EXPECT_EQ(effect.takeHostChanges(), 0u);

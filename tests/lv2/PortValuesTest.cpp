@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
@@ -15,7 +16,7 @@ TEST(PortValues, EveryProgramsPortValuesGiveItsValuesBack) {
   for (const FactoryProgram& program : factoryPrograms) {
     for (uint32_t port = 0; port < PortCount; ++port) {
       const PortInfo& info = portTable[port];
-      if (!isControl(info.kind)) continue;
+      if (!setsParameter(info)) continue;
       float value = portValueOfProgram(static_cast<PortIndex>(port), program.values);
       SCOPED_TRACE(std::string(program.name) + " " + info.symbol + " " + std::to_string(value));
       PortRange range = portRange(info.kind);
@@ -46,7 +47,8 @@ TEST(PortValues, AnyHostValueMapsIntoRange) {
   } cases[] = {
       {PortKind::Percent, -5.0f, 0.0f},    {PortKind::Percent, 250.0f, 1.0f},  {PortKind::Percent, NAN, 0.0f},
       {PortKind::Toggle, 0.0f, 0.0f},      {PortKind::Toggle, 0.2f, 1.0f},     {PortKind::Toggle, -1.0f, 0.0f},
-      {PortKind::Toggle, NAN, 0.0f},       {PortKind::Rate, 0.0f, 0.0f},       {PortKind::Rate, 50.0f, 1.0f},
+      {PortKind::Toggle, NAN, 0.0f},       {PortKind::Enable, 0.5f, 1.0f},     {PortKind::Enable, NAN, 0.0f},
+      {PortKind::Enable, 0.0f, 0.0f},      {PortKind::Rate, 0.0f, 0.0f},       {PortKind::Rate, 50.0f, 1.0f},
       {PortKind::Rate, NAN, 0.0f},         {PortKind::Rate, 0.01f, 0.0f},      {PortKind::Rate, -INFINITY, 0.0f},
   };
   for (const Case& c : cases) {
@@ -78,21 +80,31 @@ TEST(PortValues, RateAndNoteInvertTheCoresMappings) {
   }
 }
 
+// A fresh instance sounds as the first program, enabled.
 TEST(PortValues, DefaultsAreTheFirstProgramsValues) {
   for (uint32_t port = 0; port < PortCount; ++port) {
-    if (!isControl(portTable[port].kind)) continue;
+    if (!setsParameter(portTable[port])) continue;
     EXPECT_EQ(defaultPortValue(static_cast<PortIndex>(port)),
               portValueOfProgram(static_cast<PortIndex>(port), factoryPrograms[0].values));
   }
+  EXPECT_EQ(defaultPortValue(PortEnabled), 1.0f);
 }
 
-TEST(PortTable, SymbolsAreUniqueAndControlsSetAParameter) {
+TEST(PortTable, SymbolsAreUniqueAndEveryControlButTheBypassSetsAParameter) {
   for (uint32_t a = 0; a < PortCount; ++a) {
     for (uint32_t b = a + 1; b < PortCount; ++b) EXPECT_STRNE(portTable[a].symbol, portTable[b].symbol);
     if (isControl(portTable[a].kind)) {
-      EXPECT_TRUE(isParam(portTable[a].param)) << portTable[a].symbol;
+      EXPECT_EQ(setsParameter(portTable[a]), portTable[a].kind != PortKind::Enable) << portTable[a].symbol;
     }
   }
+}
+
+// Hosts keep projects by index and symbol: the released ports stay where they were, the bypass after them.
+TEST(PortTable, ReleasedPortsKeepTheirIndicesAndSymbols) {
+  const char* const released[] = {"in_l",   "in_r", "out_l",  "out_r", "feedback", "sharpness", "tone", "output",
+                                  "mix",    "sync", "lfo",    "stereo", "rate",    "note",      "time"};
+  for (uint32_t index = 0; index < std::size(released); ++index) EXPECT_STREQ(portTable[index].symbol, released[index]);
+  EXPECT_STREQ(portTable[std::size(released)].symbol, "enabled");
 }
 
 }  // namespace
