@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SoundFixture.h"
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "plugin/Opcodes.h"
 
 namespace {

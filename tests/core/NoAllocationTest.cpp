@@ -8,7 +8,7 @@
 
 #include "support/AllocationCounter.h"
 #include "SoundFixture.h"
-#include "TestHost.h"
+#include "support/TestHost.h"
 
 namespace {
 

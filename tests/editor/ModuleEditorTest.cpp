@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"

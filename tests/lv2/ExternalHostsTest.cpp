@@ -15,7 +15,7 @@
 #include "core/NoteTable.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
-#include "qpxhost/ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "core/Version.h"
 #include "plugin/Opcodes.h"
 

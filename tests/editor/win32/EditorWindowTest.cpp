@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "support/EditLog.h"
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "platform/win32/HostWindow.h"
 #include "platform/win32/UserInput.h"
 #include "platform/win32/WindowDiagnostics.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "core/Parameters.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/x11/EditorDisplay.h"
