@@ -1,3 +1,6 @@
+// The Qpx module at its own seam: the record's two entries reach the core's two output modes, the
+// host's time record becomes the core's transport, and the host is asked for it only while the
+// sound follows the tempo.
 #include <gtest/gtest.h>
 
 #include "SoundFixture.h"
@@ -7,6 +10,7 @@
 namespace {
 
 constexpr int32_t frames = 512;
+constexpr int32_t syncedProgram = 3;
 
 StereoBlock ramp() {
   StereoBlock block(frames);
@@ -17,28 +21,87 @@ StereoBlock ramp() {
   return block;
 }
 
-// The record's two entries reach the two forms, and the host's time answer reaches the sync: the
-// module renders what the effect class renders with the same record.
-TEST(ModuleProcessing, RendersWhatTheEffectClassRendersForASyncedProgram) {
+// An adding block onto 0.5 and an overwriting block, through the module and through the core.
+struct Renders {
+  StereoBlock fromModule{frames, 0.5f}, fromCore{frames, 0.5f};
+};
+
+Renders renderBoth(HostedEffect& module, SoundUnderTest& sound) {
+  StereoBlock input = ramp();
+  Renders renders;
+  module.processAdding(input.channels(), renders.fromModule.channels(), frames);
+  sound.add(input.channels(), renders.fromCore.channels(), frames);
+  module.processOverwriting(input.channels(), renders.fromModule.channels(), frames);
+  sound.replace(input.channels(), renders.fromCore.channels(), frames);
+  return renders;
+}
+
+TEST(ModuleProcessing, RendersWhatTheCoreRendersWithTheHostsTransportForASyncedProgram) {
   HostTimeInfo info = timeInfoAt(5.25, 132.0, tempoAndPosition | TIME_CHANGED);
   TestHost host;
   host.timeInfoAnswer = &info;
   HostedEffect module(host.entry(), host);
   ASSERT_NE(module.record(), nullptr);
+  module.start(44100.0f, frames, syncedProgram);
+
+  auto sound = std::make_unique<SoundUnderTest>();
+  sound->selectProgram(syncedProgram);
+  Transport jumped{132.0, 5.25, true};
+  sound->transport = &jumped;
+
+  Renders renders = renderBoth(module, *sound);
+  EXPECT_EQ(renders.fromModule.left, renders.fromCore.left);
+  EXPECT_EQ(renders.fromModule.right, renders.fromCore.right);
+}
+
+struct RecordCase {
+  const char* name;
+  bool answers;
+  int32_t flags;
+  bool followed;
+};
+
+class TimeRecord : public testing::TestWithParam<RecordCase> {};
+
+// Only a record with both a tempo and a position is a transport; with any other the synced program
+// renders as the core does with none.
+TEST_P(TimeRecord, IsATransportOnlyWithTempoAndPosition) {
+  HostTimeInfo info = timeInfoAt(9.0, 120.0, GetParam().flags | TIME_CHANGED);
+  TestHost host;
+  host.timeInfoAnswer = GetParam().answers ? &info : nullptr;
+  HostedEffect module(host.entry(), host);
+  ASSERT_NE(module.record(), nullptr);
+  module.start(44100.0f, frames, syncedProgram);
+
+  auto freeRunning = std::make_unique<SoundUnderTest>();
+  freeRunning->selectProgram(syncedProgram);
+  Renders renders = renderBoth(module, *freeRunning);
+  EXPECT_EQ(renders.fromModule.left != renders.fromCore.left, GetParam().followed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Records, TimeRecord,
+                         testing::Values(RecordCase{"no_record", false, tempoAndPosition, false},
+                                         RecordCase{"tempo_without_position", true, TIME_TEMPO_VALID, false},
+                                         RecordCase{"position_without_tempo", true, TIME_POSITION_VALID, false},
+                                         RecordCase{"tempo_and_position", true, tempoAndPosition, true}),
+                         [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+
+TEST(ModuleProcessing, AsksTheHostForTempoAndPositionOnlyWhileSynced) {
+  HostTimeInfo info = timeInfoAt(8.0, 120.0, tempoAndPosition | TIME_CHANGED);
+  TestHost host;
+  host.timeInfoAnswer = &info;
+  HostedEffect module(host.entry(), host);
+  ASSERT_NE(module.record(), nullptr);
   module.start(44100.0f, frames);
-  module.dispatch(OP_SET_PROGRAM, 0, 3);
+  StereoBlock block(frames);
+  module.setParam(ParamSync, 0.0f);
+  module.processOverwriting(block.channels(), block.channels(), frames);
+  EXPECT_EQ(host.timeRequests, 0);
 
-  auto effect = std::make_unique<EffectUnderTest>();
-  effect->timeInfo = &info;
-  effect->selectProgram(3);
-
-  StereoBlock input = ramp(), fromModule(frames, 0.5f), fromClass(frames, 0.5f);
-  module.processAdding(input.channels(), fromModule.channels(), frames);
-  effect->processAdding(input.channels(), fromClass.channels(), frames);
-  module.processOverwriting(input.channels(), fromModule.channels(), frames);
-  effect->processOverwriting(input.channels(), fromClass.channels(), frames);
-  EXPECT_EQ(fromModule.left, fromClass.left);
-  EXPECT_EQ(fromModule.right, fromClass.right);
+  module.setParam(ParamSync, 1.0f);
+  module.processOverwriting(block.channels(), block.channels(), frames);
+  EXPECT_EQ(host.timeRequests, 1);
+  EXPECT_EQ(host.lastTimeRequest, TIME_TEMPO_VALID | TIME_POSITION_VALID);
 }
 
 TEST(ModuleProcessing, OutputLevelZeroSilencesOverwritingAndAddsNothing) {
