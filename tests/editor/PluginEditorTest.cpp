@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/EditLog.h"
+#include "hosting/EditLog.h"
 #include "editor/CurveDisplay.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
@@ -22,7 +22,7 @@
 
 namespace {
 
-// What the effect told its host, in order: "begin 0", "automate 0 0.5", "end 0".
+// What the effect told its host, in order, as the edit log writes it.
 std::vector<std::string>* hostLog = nullptr;
 // Every value the effect automated, in order.
 std::vector<float> automatedValues;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "support/EditLog.h"
+#include "hosting/EditLog.h"
 #include "support/TestHost.h"
 #include "platform/win32/HostWindow.h"
 #include "platform/win32/UserInput.h"
