@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/PanelLayout.h"
 #include "hosting/EditLog.h"
 #include "editor/CurveDisplay.h"
 #include "editor/PluginEditor.h"
@@ -39,7 +40,7 @@ intptr_t recordingHost(EffectRecord*, int32_t opcode, int32_t index, int32_t, vo
 
 class EditorFixture : public testing::Test {
  protected:
-  EditorFixture() : display(322, 214, {100, 100}), effect(recordingHost) {
+  EditorFixture() : display(panel::width, panel::height, {100, 100}), effect(recordingHost) {
     hostLog = &log;
     automatedValues.clear();
     display.setTicks(10000);
@@ -93,8 +94,8 @@ TEST_F(EditorFixture, TheEffectHasTheEditorAndItsRectangle) {
   EditorRect* rect = nullptr;
   effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect, 0.0f);
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->right, 322);
-  EXPECT_EQ(rect->bottom, 214);
+  EXPECT_EQ(rect->right, panel::width);
+  EXPECT_EQ(rect->bottom, panel::height);
 }
 
 TEST_F(EditorFixture, AKnobDragSendsBeginAutomationAndEndAndTheReadoutFollows) {
@@ -243,7 +244,7 @@ TEST_F(EditorFixture, ClosingTheEditorInTheHostsIdleMidDragEndsTheDragAndItsEdit
 
 TEST_F(EditorFixture, TwoEditorsShareOneBackground) {
   PluginEffect other(recordingHost);
-  headless::Display second(322, 214);
+  headless::Display second(panel::width, panel::height);
   open();
   other.dispatch(OP_EDITOR_OPEN, 0, 0, second.window(), 0.0f);
   Bitmap* shared = editor().frame->background;

@@ -2,6 +2,7 @@
 // Xlib's macros (None, Bool, Status) would clash with GoogleTest's names, so it comes after it.
 #include <gtest/gtest.h>
 // clang-format off
+#include "editor/PanelLayout.h"
 #include "x11/XClient.h"
 #include <X11/Xutil.h>
 // clang-format on
@@ -28,8 +29,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(5);
 constexpr auto pumpPause = std::chrono::milliseconds(5);
-constexpr int32_t panelWidth = 322;
-constexpr int32_t panelHeight = 214;
+constexpr int32_t panelWidth = panel::width;
+constexpr int32_t panelHeight = panel::height;
 constexpr int32_t parentSize = 400;
 constexpr int32_t cycles = 100;
 
