@@ -82,14 +82,25 @@ TEST_F(ModuleEditor, TwoEditorsShareOneDisplayAndCloseInEitherOrder) {
   }
 }
 
-TEST_F(ModuleEditor, AnEditorStillOpenWhenTheDisplayGoesIsFreedWithItsEffect) {
+// A host may tear its window down before it closes the editor. The editor must let go of the lost
+// window (what it freed the sanitizer builds check) and open again on the host's next one.
+TEST_F(ModuleEditor, AnEditorWhoseDisplayWentOpensAgainOnTheNextOne) {
   HostedEffect effect(host.entry(), host);
   {
     headless::Display display(panel::width, panel::height);
-    effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+    ASSERT_EQ(effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window()), 1);
   }
   effect.dispatch(OP_EDITOR_IDLE);
   effect.dispatch(OP_EDITOR_CLOSE);
+
+  headless::Display next(panel::width, panel::height);
+  std::vector<uint32_t> blank = snapshot(next);
+  EXPECT_EQ(effect.dispatch(OP_EDITOR_OPEN, 0, 0, next.window()), 1);
+  ASSERT_EQ(next.children().size(), 1u);
+  EXPECT_EQ(next.paintAll(), 1);
+  EXPECT_NE(snapshot(next), blank);
+  effect.dispatch(OP_EDITOR_CLOSE);
+  EXPECT_TRUE(next.children().empty());
 }
 
 }  // namespace
