@@ -7,6 +7,7 @@
 
 #include "editor/PanelLayout.h"
 #include "hosting/EditLog.h"
+#include "support/PanelPoints.h"
 #include "editor/CurveDisplay.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
@@ -221,7 +222,7 @@ TEST_F(EditorFixture, ClosingTheEditorInTheHostsIdleMidDragEndsTheDragAndItsEdit
     const char* name;
     Point from;
   };
-  for (Case c : {Case{"knob", {35, 176}}, Case{"slider", {247, 100}}, Case{"curve display", {80, 70}}}) {
+  for (Case c : {Case{"knob", middleOf(panel::Kind::Knob, ParamFeedback)}, Case{"slider", {247, 100}}, Case{"curve display", {80, 70}}}) {
     open();
     int32_t idles = 0;
     display.setHostIdle([&] {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/TestHost.h"
+#include "support/PanelPoints.h"
 #include "core/Parameters.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/x11/EditorDisplay.h"
@@ -35,9 +36,9 @@ constexpr int32_t parentSize = 400;
 constexpr int32_t cycles = 100;
 
 // Panel points: the Mono button, the Feedback read-out, the Speed read-out (the note menu with Sync).
-constexpr Point monoButton{190, 96};
-constexpr Point feedbackReadout{33, 146};
-constexpr Point speedReadout{186, 146};
+const Point monoButton = middleOf(panel::Kind::Button, ParamMonoStereo);
+const Point feedbackReadout = middleOf(panel::Kind::Readout, ParamFeedback);
+const Point speedReadout = middleOf(panel::Kind::Readout, ParamSpeed);
 
 using xclient::openFiles;
 using xclient::ServerResources;
