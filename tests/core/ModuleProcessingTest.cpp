@@ -21,6 +21,14 @@ StereoBlock ramp() {
   return block;
 }
 
+// The built module, started on `program`, its host answering `answer` when asked for the time.
+std::unique_ptr<HostedEffect> startedModule(TestHost& host, HostTimeInfo* answer, int32_t program = 0) {
+  host.timeInfoAnswer = answer;
+  auto module = std::make_unique<HostedEffect>(host.entry(), host);
+  if (module->record() != nullptr) module->start(44100.0f, frames, program);
+  return module;
+}
+
 // An adding block onto 0.5 and an overwriting block, through the module and through the core.
 struct Renders {
   StereoBlock fromModule{frames, 0.5f}, fromCore{frames, 0.5f};
@@ -39,17 +47,15 @@ Renders renderBoth(HostedEffect& module, SoundUnderTest& sound) {
 TEST(ModuleProcessing, RendersWhatTheCoreRendersWithTheHostsTransportForASyncedProgram) {
   HostTimeInfo info = timeInfoAt(5.25, 132.0, tempoAndPosition | TIME_CHANGED);
   TestHost host;
-  host.timeInfoAnswer = &info;
-  HostedEffect module(host.entry(), host);
-  ASSERT_NE(module.record(), nullptr);
-  module.start(44100.0f, frames, syncedProgram);
+  auto module = startedModule(host, &info, syncedProgram);
+  ASSERT_NE(module->record(), nullptr);
 
   auto sound = std::make_unique<SoundUnderTest>();
   sound->selectProgram(syncedProgram);
   Transport jumped{132.0, 5.25, true};
   sound->transport = &jumped;
 
-  Renders renders = renderBoth(module, *sound);
+  Renders renders = renderBoth(*module, *sound);
   EXPECT_EQ(renders.fromModule.left, renders.fromCore.left);
   EXPECT_EQ(renders.fromModule.right, renders.fromCore.right);
 }
@@ -68,14 +74,12 @@ class TimeRecord : public testing::TestWithParam<RecordCase> {};
 TEST_P(TimeRecord, IsATransportOnlyWithTempoAndPosition) {
   HostTimeInfo info = timeInfoAt(9.0, 120.0, GetParam().flags | TIME_CHANGED);
   TestHost host;
-  host.timeInfoAnswer = GetParam().answers ? &info : nullptr;
-  HostedEffect module(host.entry(), host);
-  ASSERT_NE(module.record(), nullptr);
-  module.start(44100.0f, frames, syncedProgram);
+  auto module = startedModule(host, GetParam().answers ? &info : nullptr, syncedProgram);
+  ASSERT_NE(module->record(), nullptr);
 
   auto freeRunning = std::make_unique<SoundUnderTest>();
   freeRunning->selectProgram(syncedProgram);
-  Renders renders = renderBoth(module, *freeRunning);
+  Renders renders = renderBoth(*module, *freeRunning);
   EXPECT_EQ(renders.fromModule.left != renders.fromCore.left, GetParam().followed);
 }
 
@@ -89,30 +93,27 @@ INSTANTIATE_TEST_SUITE_P(Records, TimeRecord,
 TEST(ModuleProcessing, AsksTheHostForTempoAndPositionOnlyWhileSynced) {
   HostTimeInfo info = timeInfoAt(8.0, 120.0, tempoAndPosition | TIME_CHANGED);
   TestHost host;
-  host.timeInfoAnswer = &info;
-  HostedEffect module(host.entry(), host);
-  ASSERT_NE(module.record(), nullptr);
-  module.start(44100.0f, frames);
+  auto module = startedModule(host, &info);
+  ASSERT_NE(module->record(), nullptr);
   StereoBlock block(frames);
-  module.setParam(ParamSync, 0.0f);
-  module.processOverwriting(block.channels(), block.channels(), frames);
+  module->setParam(ParamSync, 0.0f);
+  module->processOverwriting(block.channels(), block.channels(), frames);
   EXPECT_EQ(host.timeRequests, 0);
 
-  module.setParam(ParamSync, 1.0f);
-  module.processOverwriting(block.channels(), block.channels(), frames);
+  module->setParam(ParamSync, 1.0f);
+  module->processOverwriting(block.channels(), block.channels(), frames);
   EXPECT_EQ(host.timeRequests, 1);
   EXPECT_EQ(host.lastTimeRequest, TIME_TEMPO_VALID | TIME_POSITION_VALID);
 }
 
 TEST(ModuleProcessing, OutputLevelZeroSilencesOverwritingAndAddsNothing) {
   TestHost host;
-  HostedEffect module(host.entry(), host);
-  ASSERT_NE(module.record(), nullptr);
-  module.start(44100.0f, frames);
-  module.setParam(ParamOutputLevel, 0.0f);
+  auto module = startedModule(host, nullptr);
+  ASSERT_NE(module->record(), nullptr);
+  module->setParam(ParamOutputLevel, 0.0f);
   StereoBlock input = ramp(), replaced(frames, 0.5f), added(frames, 0.5f);
-  module.processOverwriting(input.channels(), replaced.channels(), frames);
-  module.processAdding(input.channels(), added.channels(), frames);
+  module->processOverwriting(input.channels(), replaced.channels(), frames);
+  module->processAdding(input.channels(), added.channels(), frames);
   EXPECT_EQ(replaced.left, std::vector<float>(frames, 0.0f));
   EXPECT_EQ(replaced.right, std::vector<float>(frames, 0.0f));
   EXPECT_EQ(added.left, std::vector<float>(frames, 0.5f));
