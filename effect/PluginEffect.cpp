@@ -10,15 +10,12 @@
 #include "editor/PluginEditor.h"
 #include "plugin/HostText.h"
 #include "plugin/HostTimeInfo.h"
+#include "plugin/Opcodes.h"
 
 namespace {
 
 constexpr const char* unknownText = "???";
 constexpr int32_t effectCategory = 1;
-
-// The vendor extension by which a host passes mouse-wheel turns to the editor.
-constexpr int32_t wheelExtensionIndex = 0x71704341;
-constexpr int32_t wheelExtensionValue = 0x57686565;
 
 constexpr int32_t tempoAndPosition = TIME_TEMPO_VALID | TIME_POSITION_VALID;
 

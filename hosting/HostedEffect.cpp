@@ -19,7 +19,7 @@ intptr_t answerEffect(EffectRecord* record, int32_t opcode, int32_t index, int32
   if (services == nullptr) return 0;
   switch (opcode) {
     case HOST_VERSION: return services->version();
-    case HOST_GET_TIME_INFO: return reinterpret_cast<intptr_t>(services->timeInfo());
+    case HOST_GET_TIME_INFO: return reinterpret_cast<intptr_t>(services->timeInfo(value));
     case HOST_AUTOMATE: services->automate(index, opt); return 0;
     case HOST_BEGIN_EDIT: services->beginEdit(index); return 1;
     case HOST_END_EDIT: services->endEdit(index); return 1;

@@ -10,7 +10,8 @@ class HostServices {
  public:
   virtual ~HostServices() = default;
   virtual intptr_t version() { return 2400; }
-  virtual HostTimeInfo* timeInfo() { return nullptr; }
+  // `request` holds the flags of the fields the effect wants valid.
+  virtual HostTimeInfo* timeInfo(int32_t /*request*/) { return nullptr; }
   virtual void automate(int32_t, float) {}
   virtual void beginEdit(int32_t) {}
   virtual void endEdit(int32_t) {}

@@ -69,5 +69,10 @@ enum Opcode : int32_t {
   OP_END_PROGRAM_LOAD = 68,
 };
 
+// The vendor extension by which a host passes the editor its mouse-wheel turns: OP_VENDOR_EXTENSION
+// with this index and value, the turn in opt.
+constexpr int32_t wheelExtensionIndex = 0x71704341;
+constexpr int32_t wheelExtensionValue = 0x57686565;
+
 // The identify opcode's fixed answer, the characters NvEf.
 constexpr intptr_t identifyAnswer = 0x4e764566;

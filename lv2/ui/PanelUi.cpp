@@ -12,7 +12,7 @@ constexpr uint32_t floatProtocol = 0;
 
 }  // namespace
 
-PanelUi::PanelUi(const HostServices& host) : host_(host), effect_(*this) {
+PanelUi::PanelUi(const UiHostFeatures& host) : host_(host), effect_(*this) {
   if (embedded()) open();
 }
 

@@ -8,7 +8,7 @@
 class PluginEditor;
 
 // What a host offers a UI instance, read from its features.
-struct HostServices {
+struct UiHostFeatures {
   // The host's window to live in; 0 when the host wants a top-level window it shows through the
   // show interface.
   x11::WindowId parent = 0;
@@ -25,7 +25,7 @@ struct HostServices {
 // show() and closes on hide().
 class PanelUi final : private PortBoundEffect::PortWriter, private x11::WheelListener {
  public:
-  explicit PanelUi(const HostServices& host);
+  explicit PanelUi(const UiHostFeatures& host);
   ~PanelUi();
   PanelUi(const PanelUi&) = delete;
   PanelUi& operator=(const PanelUi&) = delete;
@@ -49,7 +49,7 @@ class PanelUi final : private PortBoundEffect::PortWriter, private x11::WheelLis
   bool open();
   void close();
 
-  HostServices host_;
+  UiHostFeatures host_;
   PortBoundEffect effect_;
   std::unique_ptr<x11::EditorDisplay> display_;
   std::unique_ptr<PluginEditor> editor_;

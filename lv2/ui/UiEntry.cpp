@@ -1,5 +1,5 @@
 // The UI binary's entry: the descriptor of the panel as an X11 UI, the host's features read into
-// HostServices, and the idle and show interfaces.
+// UiHostFeatures, and the idle and show interfaces.
 #include <lv2/ui/ui.h>
 
 #include <cstring>
@@ -20,8 +20,8 @@ const void* featureData(const LV2_Feature* const* features, const char* uri) {
   return nullptr;
 }
 
-HostServices servicesOf(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_Feature* const* features) {
-  HostServices host;
+UiHostFeatures featuresOf(LV2UI_Write_Function write, LV2UI_Controller controller, const LV2_Feature* const* features) {
+  UiHostFeatures host;
   host.parent = reinterpret_cast<x11::WindowId>(featureData(features, LV2_UI__parent));
   host.write = write;
   host.controller = controller;
@@ -35,7 +35,7 @@ HostServices servicesOf(LV2UI_Write_Function write, LV2UI_Controller controller,
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* plugin, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   if (plugin == nullptr || std::strcmp(plugin, pluginUri) != 0 || widget == nullptr) return nullptr;
-  auto* panel = new (std::nothrow) PanelUi(servicesOf(write, controller, features));
+  auto* panel = new (std::nothrow) PanelUi(featuresOf(write, controller, features));
   if (panel == nullptr) return nullptr;
   if (panel->embedded() && !panel->isOpen()) {
     delete panel;

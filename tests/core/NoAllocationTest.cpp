@@ -8,7 +8,7 @@
 
 #include "support/AllocationCounter.h"
 #include "SoundFixture.h"
-#include "TestHost.h"
+#include "support/TestHost.h"
 
 namespace {
 
@@ -22,19 +22,19 @@ TEST(Allocation, CountingSeesAnAllocation) {
 
 // Every program, both forms, synced and free-running, in place and not.
 TEST(Allocation, ProcessingAllocatesNothing) {
-  auto effect = std::make_unique<EffectUnderTest>();
-  HostTimeInfo info = timeInfoAt(3.0, 133.0, tempoAndPosition | TIME_CHANGED);
-  effect->timeInfo = &info;
+  auto effect = std::make_unique<SoundUnderTest>();
+  Transport jumped = transportAt(3.0, 133.0, Move::Jumped);
+  effect->transport = &jumped;
   StereoBlock input(frames, 0.25f), output(frames);
   int count = allocationsDuring([&] {
     for (int32_t program = 0; program < factoryProgramCount; ++program) {
       effect->selectProgram(program);
       for (float sync : {0.0f, 1.0f}) {
-        effect->setParamValue(ParamSync, sync);
-        effect->processOverwriting(input.channels(), output.channels(), frames);
-        effect->processAdding(input.channels(), output.channels(), frames);
-        effect->processOverwriting(output.channels(), output.channels(), frames);
-        effect->processAdding(input.channels(), output.channels(), 0);
+        effect->setValue(ParamSync, sync);
+        effect->replace(input.channels(), output.channels(), frames);
+        effect->add(input.channels(), output.channels(), frames);
+        effect->replace(output.channels(), output.channels(), frames);
+        effect->add(input.channels(), output.channels(), 0);
       }
     }
   });
@@ -43,7 +43,7 @@ TEST(Allocation, ProcessingAllocatesNothing) {
 
 #if !defined(_WIN32)
 // Through the module: its allocation calls bind to this program's replacements (a Windows DLL
-// carries its own runtime, so there only the effect class above is checked).
+// carries its own runtime, so there only the core above is checked).
 TEST(Allocation, ModuleProcessingAllocatesNothing) {
   TestHost host;
   HostTimeInfo info = timeInfoAt(3.0, 133.0, tempoAndPosition | TIME_CHANGED);

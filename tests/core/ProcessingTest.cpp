@@ -38,13 +38,13 @@ struct DelayCase {
 class DelayLength : public testing::TestWithParam<DelayCase> {};
 
 // An impulse reaches the wet output exactly one delay length later, as the band-pass output of
-// its first frame; before that the line holds only the zeros onActivate wrote.
+// its first frame; before that the line holds only the zeros a reset wrote.
 TEST_P(DelayLength, ImpulseAppearsAfterTheDelay) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamTone, GetParam().tone);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamTone, GetParam().tone);
   StereoBlock input(400), output(400);
   input.left[0] = 1.0f;
-  effect->processOverwriting(input.channels(), output.channels(), 400);
+  effect->replace(input.channels(), output.channels(), 400);
 
   const int32_t delay = GetParam().delay;
   EXPECT_EQ(firstNonZero(output.left), delay);
@@ -65,13 +65,13 @@ INSTANTIATE_TEST_SUITE_P(Tone, DelayLength,
 // Feedback adds the value read one delay length earlier to what is written: the outputs with and
 // without feedback agree until twice the delay and then differ by feedback × the first echo.
 TEST(Comb, FeedbackReturnsTheEchoOneDelayLater) {
-  auto plain = makeEffect(steadyWet);
-  auto fed = makeEffect(steadyWet);
-  fed->setParamValue(ParamFeedback, 0.5f);
+  auto plain = makeSound(steadyWet);
+  auto fed = makeSound(steadyWet);
+  fed->setValue(ParamFeedback, 0.5f);
   StereoBlock input(200), plainOut(200), fedOut(200);
   input.left[0] = 1.0f;
-  plain->processOverwriting(input.channels(), plainOut.channels(), 200);
-  fed->processOverwriting(input.channels(), fedOut.channels(), 200);
+  plain->replace(input.channels(), plainOut.channels(), 200);
+  fed->replace(input.channels(), fedOut.channels(), 200);
 
   for (int32_t i = 0; i < 160; ++i) ASSERT_EQ(fedOut.left[i], plainOut.left[i]) << "frame " << i;
   float firstEcho = -plainOut.left[80];
@@ -80,11 +80,11 @@ TEST(Comb, FeedbackReturnsTheEchoOneDelayLater) {
 
 // Mix Level 0 passes the input plus the alternating guard, scaled by Output Level.
 TEST(Mix, DryOnlyIsInputPlusGuardTimesLevel) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamMixLevel, 0.0f);
-  effect->setParamValue(ParamOutputLevel, 0.5f);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamMixLevel, 0.0f);
+  effect->setValue(ParamOutputLevel, 0.5f);
   StereoBlock input = noise(64, 1), output(64);
-  effect->processOverwriting(input.channels(), output.channels(), 64);
+  effect->replace(input.channels(), output.channels(), 64);
   for (int32_t i = 0; i < 64; ++i) {
     float g = i % 2 == 0 ? guard : -guard;
     ASSERT_EQ(output.left[i], (input.left[i] + g) * 0.5f) << "frame " << i;
@@ -94,23 +94,23 @@ TEST(Mix, DryOnlyIsInputPlusGuardTimesLevel) {
 
 // Mix Level 1 has no dry part: minus the delayed signal, scaled exactly by Output Level.
 TEST(Mix, WetOnlyIsMinusTheDelayedSignalTimesLevel) {
-  auto full = makeEffect(steadyWet);
-  auto half = makeEffect(steadyWet);
-  half->setParamValue(ParamOutputLevel, 0.5f);
+  auto full = makeSound(steadyWet);
+  auto half = makeSound(steadyWet);
+  half->setValue(ParamOutputLevel, 0.5f);
   StereoBlock input = noise(256, 2), fullOut(256), halfOut(256);
-  full->processOverwriting(input.channels(), fullOut.channels(), 256);
-  half->processOverwriting(input.channels(), halfOut.channels(), 256);
+  full->replace(input.channels(), fullOut.channels(), 256);
+  half->replace(input.channels(), halfOut.channels(), 256);
   for (int32_t i = 0; i < 80; ++i) ASSERT_EQ(fullOut.left[i], 0.0f) << "frame " << i;
   for (int32_t i = 0; i < 256; ++i) ASSERT_EQ(halfOut.left[i], fullOut.left[i] * 0.5f) << "frame " << i;
 }
 
 TEST(OutputLevel, ZeroSilencesOverwritingAndLeavesAddingOutputsAlone) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamOutputLevel, 0.0f);
-  effect->setParamValue(ParamMixLevel, 0.5f);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamOutputLevel, 0.0f);
+  effect->setValue(ParamMixLevel, 0.5f);
   StereoBlock input = noise(128, 3), replaced(128, 0.25f), added(128, 0.25f);
-  effect->processOverwriting(input.channels(), replaced.channels(), 128);
-  effect->processAdding(input.channels(), added.channels(), 128);
+  effect->replace(input.channels(), replaced.channels(), 128);
+  effect->add(input.channels(), added.channels(), 128);
   for (int32_t i = 0; i < 128; ++i) {
     ASSERT_EQ(replaced.left[i], 0.0f);
     ASSERT_EQ(replaced.right[i], 0.0f);
@@ -124,12 +124,12 @@ TEST(OutputLevel, ZeroSilencesOverwritingAndLeavesAddingOutputsAlone) {
 constexpr float sweeping[ParamCount] = {0.8f, 0.5f, 0.6f, 0.0f, 0.7f, 0.9f, 0.7f, 1.0f, 1.0f};
 
 TEST(ProcessForms, AddingOntoZerosEqualsOverwriting) {
-  auto adding = makeEffect(sweeping);
-  auto overwriting = makeEffect(sweeping);
+  auto adding = makeSound(sweeping);
+  auto overwriting = makeSound(sweeping);
   for (int block = 0; block < 8; ++block) {
     StereoBlock input = noise(300, 10 + block), added(300), replaced(300, 9.0f);
-    adding->processAdding(input.channels(), added.channels(), 300);
-    overwriting->processOverwriting(input.channels(), replaced.channels(), 300);
+    adding->add(input.channels(), added.channels(), 300);
+    overwriting->replace(input.channels(), replaced.channels(), 300);
     ASSERT_EQ(added.left, replaced.left) << "block " << block;
     ASSERT_EQ(added.right, replaced.right) << "block " << block;
   }
@@ -139,17 +139,17 @@ TEST(ProcessForms, AddingOntoZerosEqualsOverwriting) {
 // In place, adding must give what adding onto a copy of the input gives.
 TEST(ProcessForms, InPlaceBuffersGiveTheSameResult) {
   for (bool adding : {false, true}) {
-    auto separate = makeEffect(sweeping);
-    auto inPlace = makeEffect(sweeping);
+    auto separate = makeSound(sweeping);
+    auto inPlace = makeSound(sweeping);
     StereoBlock input = noise(500, 20);
     StereoBlock output = input;
     StereoBlock shared = input;
     if (adding) {
-      separate->processAdding(input.channels(), output.channels(), 500);
-      inPlace->processAdding(shared.channels(), shared.channels(), 500);
+      separate->add(input.channels(), output.channels(), 500);
+      inPlace->add(shared.channels(), shared.channels(), 500);
     } else {
-      separate->processOverwriting(input.channels(), output.channels(), 500);
-      inPlace->processOverwriting(shared.channels(), shared.channels(), 500);
+      separate->replace(input.channels(), output.channels(), 500);
+      inPlace->replace(shared.channels(), shared.channels(), 500);
     }
     EXPECT_EQ(shared.left, output.left) << (adding ? "adding" : "overwriting");
     EXPECT_EQ(shared.right, output.right) << (adding ? "adding" : "overwriting");
@@ -166,10 +166,10 @@ class FixedTuning : public testing::TestWithParam<TuningCase> {};
 
 // With the sweep off both filters sit at Sharpness × 5000 + 500 Hz.
 TEST_P(FixedTuning, FollowsSharpnessAndSampleRate) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamSharpness, GetParam().sharpness);
-  effect->changeSampleRate(GetParam().sampleRate);
-  effect->processOverwriting(nullptr, nullptr, 0);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamSharpness, GetParam().sharpness);
+  effect->sampleRate = GetParam().sampleRate;
+  effect->replace(nullptr, nullptr, 0);
   float expected = expectedTuning(GetParam().centreHz, GetParam().sampleRate);
   EXPECT_FLOAT_EQ(effect->processor().filter(0).tuning(), expected);
   EXPECT_FLOAT_EQ(effect->processor().filter(1).tuning(), expected);
@@ -192,14 +192,14 @@ class Sweep : public testing::TestWithParam<SweepCase> {};
 // The sweep takes the phases at the block's start: in stereo the phases start at 0 and 90 degrees,
 // where the swept centre is half of Sharpness × 5000 and all of it.
 TEST_P(Sweep, CentreFollowsTheBlockStartPhaseOnlyWhenSweeping) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamSpeed, GetParam().speed);
-  effect->setParamValue(ParamSync, GetParam().sync);
-  effect->setParamValue(ParamEnableSpeed, GetParam().enable);
-  effect->setParamValue(ParamSharpness, 1.0f);
-  effect->setParamValue(ParamMonoStereo, 1.0f);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamSpeed, GetParam().speed);
+  effect->setValue(ParamSync, GetParam().sync);
+  effect->setValue(ParamEnableSpeed, GetParam().enable);
+  effect->setValue(ParamSharpness, 1.0f);
+  effect->setValue(ParamMonoStereo, 1.0f);
   StereoBlock block(64);
-  effect->processOverwriting(block.channels(), block.channels(), 64);
+  effect->replace(block.channels(), block.channels(), 64);
   const Processor& sound = effect->processor();
   if (GetParam().sweeps) {
     EXPECT_FLOAT_EQ(sound.filter(0).tuning(), expectedTuning(2500.0, fs));
@@ -223,67 +223,67 @@ INSTANTIATE_TEST_SUITE_P(Switches, Sweep,
 // The free-running rate: (Speed × 9.99 + 0.01) Hz, the sum formed in double and rounded once per
 // sample; ten seconds at 10 Hz wrap the phase a hundred times and leave it within one turn.
 TEST(FreeRunning, PhaseAdvancesByTheRateInDegreesPerSample) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamSpeed, 0.5f);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamSpeed, 0.5f);
   StereoBlock block(1);
-  effect->processOverwriting(block.channels(), block.channels(), 1);
+  effect->replace(block.channels(), block.channels(), 1);
   double step = (0.5f * 9.99f + 0.01f) * (360.0f / 44100.0f);
   EXPECT_EQ(effect->processor().lfo().phase(0), static_cast<float>(step));
 
-  effect->setParamValue(ParamSpeed, 1.0f);
+  effect->setValue(ParamSpeed, 1.0f);
   StereoBlock second(44100);
-  for (int32_t i = 0; i < 10; ++i) effect->processOverwriting(second.channels(), second.channels(), 44100);
+  for (int32_t i = 0; i < 10; ++i) effect->replace(second.channels(), second.channels(), 44100);
   float phase = effect->processor().lfo().phase(0);
   EXPECT_TRUE(phase >= 0.0f && phase < 360.0f) << phase;
 }
 
 TEST(Stereo, OffsetIsDerivedAtTheFirstBlockAndFollowsMonoStereo) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamMonoStereo, 1.0f);
-  effect->processOverwriting(nullptr, nullptr, 0);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamMonoStereo, 1.0f);
+  effect->replace(nullptr, nullptr, 0);
   const Lfo& lfo = effect->processor().lfo();
   EXPECT_EQ(lfo.phase(0), 0.0f);
   EXPECT_EQ(lfo.phase(1), 90.0f);
 
   StereoBlock block(300);
-  effect->processOverwriting(block.channels(), block.channels(), 300);
-  effect->setParamValue(ParamMonoStereo, 0.0f);
-  effect->processOverwriting(nullptr, nullptr, 0);
+  effect->replace(block.channels(), block.channels(), 300);
+  effect->setValue(ParamMonoStereo, 0.0f);
+  effect->replace(nullptr, nullptr, 0);
   EXPECT_GT(lfo.phase(0), 0.0f);
   EXPECT_EQ(lfo.phase(1), lfo.phase(0));
 }
 
 // A block of no frames touches no buffer (null pointers here) yet re-derives the delay.
 TEST(EmptyBlock, StillRederivesTheDelayLength) {
-  auto effect = makeEffect(steadyWet);
+  auto effect = makeSound(steadyWet);
   StereoBlock block(100);
-  effect->processOverwriting(block.channels(), block.channels(), 100);
+  effect->replace(block.channels(), block.channels(), 100);
   EXPECT_EQ(effect->processor().comb().delay(), 80);
   for (int32_t frames : {0, -5}) {
-    effect->setParamValue(ParamTone, frames == 0 ? 1.0f : 0.0f);
-    effect->processOverwriting(nullptr, nullptr, frames);
+    effect->setValue(ParamTone, frames == 0 ? 1.0f : 0.0f);
+    effect->replace(nullptr, nullptr, frames);
     EXPECT_EQ(effect->processor().comb().delay(), frames == 0 ? 16 : 272);
   }
 }
 
 // The positions wrap around the lines however long the effect runs and however Tone moves.
 TEST(Guards, DelayStaysTheTonesAcrossManyWraps) {
-  auto effect = makeEffect(steadyWet);
+  auto effect = makeSound(steadyWet);
   StereoBlock block(777);
   for (int32_t i = 0; i < 40; ++i) {
     float tone = (i % 5) * 0.25f;
-    effect->setParamValue(ParamTone, tone);
-    effect->processOverwriting(block.channels(), block.channels(), 777);
+    effect->setValue(ParamTone, tone);
+    effect->replace(block.channels(), block.channels(), 777);
     ASSERT_EQ(effect->processor().comb().delay(), 16 + static_cast<int32_t>((1.0f - tone) * 256.0f)) << i;
   }
 }
 
-// onActivate empties the lines and filters and restarts the LFO and the delay.
+// A reset empties the lines and filters and restarts the LFO and the delay.
 TEST(Activation, ClearsTheState) {
-  auto effect = makeEffect(sweeping);
+  auto effect = makeSound(sweeping);
   StereoBlock input = noise(301, 4);
-  effect->processOverwriting(input.channels(), input.channels(), 301);
-  effect->onActivate();
+  effect->replace(input.channels(), input.channels(), 301);
+  effect->reset();
   const Processor& sound = effect->processor();
   EXPECT_EQ(sound.filter(0).band(), 0.0f);
   EXPECT_EQ(sound.filter(1).low(), 0.0f);
@@ -301,11 +301,11 @@ bool isDenormal(float value) { return std::fpclassify(value) == FP_SUBNORMAL; }
 // processing down by orders of magnitude on silence.
 TEST(Silence, SixtySecondsLeaveNoDenormalInTheState) {
   for (int32_t program = 0; program < factoryProgramCount; ++program) {
-    auto effect = std::make_unique<EffectUnderTest>();
+    auto effect = std::make_unique<SoundUnderTest>();
     effect->selectProgram(program);
     StereoBlock silence(512), output(512);
     for (int32_t done = 0; done < 60 * 44100; done += 512)
-      effect->processOverwriting(silence.channels(), output.channels(), 512);
+      effect->replace(silence.channels(), output.channels(), 512);
     for (int k = 0; k < 2; ++k) {
       const Processor& sound = effect->processor();
       EXPECT_FALSE(isDenormal(sound.filter(k).low())) << "program " << program;

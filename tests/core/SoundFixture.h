@@ -4,36 +4,48 @@
 #include <memory>
 #include <vector>
 
-#include "effect/PluginEffect.h"
-#include "plugin/HostTimeInfo.h"
+#include "core/EffectState.h"
+#include "core/Parameters.h"
+#include "core/Processor.h"
+#include "core/Transport.h"
 
-// The effect class itself, with the host's time answer in the test's hands.
-class EffectUnderTest : public PluginEffect {
+// One instance of the core's sound, held as every front end holds it: the stored values, the
+// processor, the sample rate and the host's transport, which the test moves as a host would.
+class SoundUnderTest {
  public:
-  EffectUnderTest() : PluginEffect(nullptr) {}
+  void setValue(int32_t index, float value) { state_.setFromHost(index, value); }
+  void setValues(const float (&values)[ParamCount]) {
+    for (int32_t i = 0; i < ParamCount; ++i) setValue(i, values[i]);
+  }
+  void selectProgram(int32_t program) { state_.selectProgram(program); }
 
-  HostTimeInfo* hostTimeInfo(int32_t request) override {
-    ++timeRequests;
-    lastTimeRequest = request;
-    return timeInfo;
+  void replace(float** inputs, float** outputs, int32_t frames) { process(inputs, outputs, frames, OutputMode::Replace); }
+  void add(float** inputs, float** outputs, int32_t frames) { process(inputs, outputs, frames, OutputMode::Add); }
+  void reset() { processor_.reset(); }
+
+  const Processor& processor() const { return processor_; }
+  float phase(int32_t channel) const { return processor_.lfo().phase(channel); }
+
+  float sampleRate = 44100.0f;
+  // Where the host's transport is for the next block; null for a host that has none.
+  const Transport* transport = nullptr;
+
+ private:
+  void process(float** inputs, float** outputs, int32_t frames, OutputMode mode) {
+    float values[ParamCount];
+    state_.readValues(values);
+    processor_.process(inputs, outputs, frames, values, sampleRate, transport, mode);
   }
 
-  void setParams(const float (&values)[ParamCount]) {
-    for (int32_t i = 0; i < ParamCount; ++i) setParamValue(i, values[i]);
-  }
-
-  float phase(int32_t channel) const { return processor().lfo().phase(channel); }
-
-  HostTimeInfo* timeInfo = nullptr;
-  int32_t timeRequests = 0;
-  int32_t lastTimeRequest = 0;
+  EffectState state_;
+  Processor processor_;
 };
 
-// Heap-allocated: the delay lines make the effect too large for a comfortable stack frame.
-inline std::unique_ptr<EffectUnderTest> makeEffect(const float (&values)[ParamCount]) {
-  auto effect = std::make_unique<EffectUnderTest>();
-  effect->setParams(values);
-  return effect;
+// Heap-allocated: the delay lines make the processor too large for a comfortable stack frame.
+inline std::unique_ptr<SoundUnderTest> makeSound(const float (&values)[ParamCount]) {
+  auto sound = std::make_unique<SoundUnderTest>();
+  sound->setValues(values);
+  return sound;
 }
 
 // Two channels of samples and the channel pointers a host would pass.
@@ -50,23 +62,15 @@ struct StereoBlock {
   float* pointers[2] = {nullptr, nullptr};
 };
 
-// A time record with the given flags; the other fields stay zero.
-inline HostTimeInfo timeInfoAt(double positionQuarters, double tempoBpm, int32_t flags) {
-  HostTimeInfo info{};
-  info.positionQuarters = positionQuarters;
-  info.tempoBpm = tempoBpm;
-  info.timeFlags = flags;
-  return info;
+// A host playing on from `positionQuarters`, or one that has just jumped there.
+enum class Move { PlaysOn, Jumped };
+inline Transport transportAt(double positionQuarters, double tempoBpm, Move move) {
+  return {tempoBpm, positionQuarters, move == Move::Jumped};
 }
-
-constexpr int32_t tempoAndPosition = TIME_TEMPO_VALID | TIME_POSITION_VALID;
 
 // Feedback, Sharpness, Tone, Sync, Speed, Output, Mix, Enable Speed, Mono/Stereo.
 // A fixed filter at 3000 Hz, no feedback, only the wet signal, delay 80 samples.
 constexpr float steadyWet[ParamCount] = {0.0f, 0.5f, 0.75f, 0.0f, 0.0f, 1.0f, 1.0f, 0.0f, 0.0f};
-
-// The Speed value that selects a note of the table.
-inline float speedForNote(int32_t note) { return static_cast<float>(note) / 17.0f; }
 
 // The frequency coefficient the filter should have for a centre frequency, from its definition.
 inline float expectedTuning(double centreHz, double sampleRate) {

@@ -48,11 +48,11 @@ class LowSampleRate : public testing::TestWithParam<LowRateCase> {};
 // unstable; a minute of noise and then of silence must stay finite and bounded.
 TEST_P(LowSampleRate, AMinuteOfNoiseThenSilenceStaysFiniteAndBounded) {
   const float rate = GetParam().sampleRate;
-  auto effect = std::make_unique<EffectUnderTest>();
-  effect->changeSampleRate(rate);
+  auto effect = std::make_unique<SoundUnderTest>();
+  effect->sampleRate = rate;
   effect->selectProgram(GetParam().program);
-  HostTimeInfo transport = timeInfoAt(0.0, 120.0, tempoAndPosition | TIME_CHANGED);
-  effect->timeInfo = &transport;
+  Transport transport = transportAt(0.0, 120.0, Move::Jumped);
+  effect->transport = &transport;
   std::mt19937 random(GetParam().program);
   StereoBlock input(256), output(256);
   const int32_t minute = 60 * static_cast<int32_t>(rate);
@@ -60,9 +60,9 @@ TEST_P(LowSampleRate, AMinuteOfNoiseThenSilenceStaysFiniteAndBounded) {
     if (!noisy) input = StereoBlock(input.frames());
     for (int32_t done = 0; done < minute; done += input.frames()) {
       if (noisy) fillWithNoise(input, random);
-      effect->processOverwriting(input.channels(), output.channels(), input.frames());
+      effect->replace(input.channels(), output.channels(), input.frames());
       transport.positionQuarters += input.frames() * 2.0 / rate;
-      transport.timeFlags = tempoAndPosition;
+      transport.jumped = false;
       ASSERT_LT(peakOf(output), boundForFullScaleInput) << (noisy ? "noise" : "silence") << " at frame " << done;
     }
   }
@@ -90,10 +90,10 @@ class TuningLimit : public testing::TestWithParam<LimitCase> {};
 // 22.05 kHz, where it still peaks as a band-pass; below that nothing changes.
 TEST_P(TuningLimit, CentreStopsAtAQuarterOfTheSampleRate) {
   const LimitCase& c = GetParam();
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamSharpness, static_cast<float>(c.centreHz / 5000.0));
-  effect->changeSampleRate(c.sampleRate);
-  effect->processOverwriting(nullptr, nullptr, 0);
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamSharpness, static_cast<float>(c.centreHz / 5000.0));
+  effect->sampleRate = c.sampleRate;
+  effect->replace(nullptr, nullptr, 0);
   float quarterRate = static_cast<float>(2.0 * std::sin(3.141592653589793 / 4.0));
   EXPECT_FLOAT_EQ(effect->processor().filter(0).tuning(), c.limited ? quarterRate : expectedTuning(c.centreHz, c.sampleRate));
 }
@@ -121,17 +121,17 @@ class ExtremeSetting : public testing::TestWithParam<ExtremeCase> {};
 
 TEST_P(ExtremeSetting, KeepsOutputFiniteAndThePhaseInOneCycle) {
   const ExtremeCase& c = GetParam();
-  auto effect = std::make_unique<EffectUnderTest>();
+  auto effect = std::make_unique<SoundUnderTest>();
   effect->selectProgram(3);
-  effect->setParamValue(ParamSync, c.sync);
-  effect->changeSampleRate(c.sampleRate);
-  HostTimeInfo transport = timeInfoAt(c.position, c.tempo, tempoAndPosition);
-  effect->timeInfo = &transport;
+  effect->setValue(ParamSync, c.sync);
+  effect->sampleRate = c.sampleRate;
+  Transport transport = transportAt(c.position, c.tempo, Move::PlaysOn);
+  effect->transport = &transport;
   std::mt19937 random(7);
   StereoBlock input(441), output(441);
   for (int32_t block = 0; block < 100; ++block) {
     fillWithNoise(input, random);
-    effect->processOverwriting(input.channels(), output.channels(), input.frames());
+    effect->replace(input.channels(), output.channels(), input.frames());
     ASSERT_LT(peakOf(output), boundForFullScaleInput) << "block " << block;
     for (float phase : {effect->phase(0), effect->phase(1)}) ASSERT_TRUE(phase > -360.0f && phase < 450.0f) << phase;
   }
@@ -152,49 +152,49 @@ INSTANTIATE_TEST_SUITE_P(
 // After such a tempo or position the host's return to a sane tempo realigns the LFO exactly where a
 // fresh effect aligns it, and the sound stays finite from there on.
 TEST(ExtremeSetting, ReturnToASaneTempoIsInStepAfterTheRealignment) {
-  const HostTimeInfo extremes[] = {timeInfoAt(0.0, 1e20, tempoAndPosition), timeInfoAt(3.0, 1e300, tempoAndPosition),
-                                   timeInfoAt(1e308, 120.0, tempoAndPosition | TIME_CHANGED)};
-  for (const HostTimeInfo& extreme : extremes) {
+  const Transport extremes[] = {transportAt(0.0, 1e20, Move::PlaysOn), transportAt(3.0, 1e300, Move::PlaysOn),
+                                transportAt(1e308, 120.0, Move::Jumped)};
+  for (const Transport& extreme : extremes) {
     SCOPED_TRACE(testing::Message() << extreme.tempoBpm << " bpm at " << extreme.positionQuarters);
-    auto effect = std::make_unique<EffectUnderTest>();
-    auto fresh = std::make_unique<EffectUnderTest>();
+    auto effect = std::make_unique<SoundUnderTest>();
+    auto fresh = std::make_unique<SoundUnderTest>();
     std::mt19937 random(3);
     StereoBlock input(441), output(441), freshOutput(441);
-    HostTimeInfo transport = extreme;
-    effect->timeInfo = &transport;
+    Transport transport = extreme;
+    effect->transport = &transport;
     for (int32_t block = 0; block < 200; ++block) {
       fillWithNoise(input, random);
-      effect->processOverwriting(input.channels(), output.channels(), input.frames());
+      effect->replace(input.channels(), output.channels(), input.frames());
     }
-    HostTimeInfo sane = timeInfoAt(10.5, 120.0, tempoAndPosition | TIME_CHANGED);
-    effect->timeInfo = &sane;
-    fresh->timeInfo = &sane;
-    effect->processOverwriting(input.channels(), output.channels(), input.frames());
-    fresh->processOverwriting(input.channels(), freshOutput.channels(), input.frames());
+    Transport sane = transportAt(10.5, 120.0, Move::Jumped);
+    effect->transport = &sane;
+    fresh->transport = &sane;
+    effect->replace(input.channels(), output.channels(), input.frames());
+    fresh->replace(input.channels(), freshOutput.channels(), input.frames());
     EXPECT_EQ(effect->phase(0), fresh->phase(0));
     EXPECT_EQ(effect->phase(1), fresh->phase(1));
-    sane.timeFlags = tempoAndPosition;
+    sane.jumped = false;
     for (int32_t block = 0; block < 100; ++block) {
       fillWithNoise(input, random);
-      effect->processOverwriting(input.channels(), output.channels(), input.frames());
+      effect->replace(input.channels(), output.channels(), input.frames());
       ASSERT_LT(peakOf(output), boundForFullScaleInput) << "block " << block << " after the return";
     }
   }
 }
 
-// Input that is not finite poisons the filters and the lines; activating the effect again must
+// Input that is not finite poisons the filters and the lines; a reset (a Qpx host's resume) must
 // bring back finite output at once.
 TEST(Reset, RecoversFromInputThatIsNotFinite) {
-  auto effect = std::make_unique<EffectUnderTest>();
+  auto effect = std::make_unique<SoundUnderTest>();
   effect->selectProgram(5);
   for (float poison : {NAN, INFINITY, -INFINITY, FLT_MAX}) {
     StereoBlock bad(300, poison), output(300);
-    effect->processOverwriting(bad.channels(), output.channels(), bad.frames());
-    effect->onActivate();
+    effect->replace(bad.channels(), output.channels(), bad.frames());
+    effect->reset();
     std::mt19937 random(11);
     StereoBlock input(300);
     fillWithNoise(input, random);
-    effect->processOverwriting(input.channels(), output.channels(), input.frames());
+    effect->replace(input.channels(), output.channels(), input.frames());
     EXPECT_LT(peakOf(output), boundForFullScaleInput) << "after " << poison;
   }
 }

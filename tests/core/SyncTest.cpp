@@ -11,18 +11,18 @@ namespace {
 constexpr float fs = 44100.0f;
 
 // Sync on, the sweep and stereo offset on, everything else as in the steady setting.
-std::unique_ptr<EffectUnderTest> syncedEffect(float speed) {
-  auto effect = makeEffect(steadyWet);
-  effect->setParamValue(ParamSync, 1.0f);
-  effect->setParamValue(ParamSpeed, speed);
-  effect->setParamValue(ParamEnableSpeed, 1.0f);
-  effect->setParamValue(ParamMonoStereo, 1.0f);
+std::unique_ptr<SoundUnderTest> syncedEffect(float speed) {
+  auto effect = makeSound(steadyWet);
+  effect->setValue(ParamSync, 1.0f);
+  effect->setValue(ParamSpeed, speed);
+  effect->setValue(ParamEnableSpeed, 1.0f);
+  effect->setValue(ParamMonoStereo, 1.0f);
   return effect;
 }
 
-void run(EffectUnderTest& effect, int32_t frames) {
+void run(SoundUnderTest& effect, int32_t frames) {
   StereoBlock block(frames);
-  effect.processOverwriting(block.channels(), block.channels(), frames);
+  effect.replace(block.channels(), block.channels(), frames);
 }
 
 struct StepCase {
@@ -35,12 +35,11 @@ class SyncedStep : public testing::TestWithParam<StepCase> {};
 // 360 degrees per note length: tempo × 6 / (beats × fs) degrees per sample.
 TEST_P(SyncedStep, IsOneCyclePerNoteAtTheHostTempo) {
   auto effect = syncedEffect(speedForNote(GetParam().note));
-  HostTimeInfo info = timeInfoAt(0.0, GetParam().tempo, tempoAndPosition | TIME_CHANGED);
-  effect->timeInfo = &info;
+  Transport transport = transportAt(0.0, GetParam().tempo, Move::Jumped);
+  effect->transport = &transport;
   run(*effect, 1);
   double step = GetParam().tempo * 6.0 / (noteTable[GetParam().note].beats * fs);
   EXPECT_EQ(effect->phase(0), static_cast<float>(step));
-  EXPECT_EQ(effect->lastTimeRequest, 0x600);
 }
 
 INSTANTIATE_TEST_SUITE_P(Notes, SyncedStep,
@@ -49,15 +48,15 @@ INSTANTIATE_TEST_SUITE_P(Notes, SyncedStep,
 
 TEST(SyncedStep, QuarterNoteAt120TakesHalfASecondPerCycle) {
   auto effect = syncedEffect(speedForNote(2));
-  HostTimeInfo info = timeInfoAt(0.0, 120.0, tempoAndPosition | TIME_CHANGED);
-  effect->timeInfo = &info;
+  Transport transport = transportAt(0.0, 120.0, Move::Jumped);
+  effect->transport = &transport;
   run(*effect, 1);
   EXPECT_NEAR(effect->phase(0), 0.0163265f, 1e-7f);
 
-  // Forward-moving positions without TIME_CHANGED leave the phase running: one cycle in 22050 samples.
-  info.timeFlags = tempoAndPosition;
+  // Forward-moving positions without a jump leave the phase running: one cycle in 22050 samples.
+  transport.jumped = false;
   for (int32_t done = 1; done < 22050; done += 441) {
-    info.positionQuarters = done / 22050.0;
+    transport.positionQuarters = done / 22050.0;
     run(*effect, std::min(441, 22050 - done));
   }
   float distanceFromZero = std::min(effect->phase(0), 360.0f - effect->phase(0));
@@ -77,8 +76,8 @@ class Alignment : public testing::TestWithParam<AlignCase> {};
 // follows at once with its offset.
 TEST_P(Alignment, PhaseIsTheFractionOfTheNote) {
   auto effect = syncedEffect(speedForNote(GetParam().note));
-  HostTimeInfo info = timeInfoAt(GetParam().position, 120.0, tempoAndPosition | TIME_CHANGED);
-  effect->timeInfo = &info;
+  Transport transport = transportAt(GetParam().position, 120.0, Move::Jumped);
+  effect->transport = &transport;
   run(*effect, 0);
   EXPECT_FLOAT_EQ(effect->phase(0), GetParam().expectedPhase);
   EXPECT_FLOAT_EQ(effect->phase(1), GetParam().expectedPhase + 90.0f);
@@ -105,24 +104,23 @@ float advanced(float phase, double step, int32_t frames) {
 
 struct RealignCase {
   const char* name;
-  int32_t flags;
+  Move move;
   double secondPosition;
   bool realigns;
 };
 
 class Realignment : public testing::TestWithParam<RealignCase> {};
 
-// After the first alignment, only TIME_CHANGED or a position that went backwards realigns.
+// After the first alignment, only a jump or a position that went backwards realigns.
 TEST_P(Realignment, HappensOnlyOnChangeOrRewind) {
   auto effect = syncedEffect(0.0f);
-  HostTimeInfo info = timeInfoAt(10.5, 120.0, tempoAndPosition);
-  effect->timeInfo = &info;
+  Transport transport = transportAt(10.5, 120.0, Move::PlaysOn);
+  effect->transport = &transport;
   run(*effect, 64);
   float afterFirst = advanced(225.0f, stepAt120(0), 64);
   ASSERT_EQ(effect->phase(0), afterFirst);
 
-  info.timeFlags = GetParam().flags;
-  info.positionQuarters = GetParam().secondPosition;
+  transport = transportAt(GetParam().secondPosition, 120.0, GetParam().move);
   run(*effect, 64);
   float start = afterFirst;
   if (GetParam().realigns) {
@@ -134,20 +132,20 @@ TEST_P(Realignment, HappensOnlyOnChangeOrRewind) {
 
 INSTANTIATE_TEST_SUITE_P(
     SecondBlock, Realignment,
-    testing::Values(RealignCase{"changed_same_position", tempoAndPosition | TIME_CHANGED, 10.5, true},
-                    RealignCase{"changed_moved_on", tempoAndPosition | TIME_CHANGED, 12.0, true},
-                    RealignCase{"rewound", tempoAndPosition, 2.0, true},
-                    RealignCase{"moved_on", tempoAndPosition, 12.0, false},
-                    RealignCase{"stood_still", tempoAndPosition, 10.5, false}),
+    testing::Values(RealignCase{"changed_same_position", Move::Jumped, 10.5, true},
+                    RealignCase{"changed_moved_on", Move::Jumped, 12.0, true},
+                    RealignCase{"rewound", Move::PlaysOn, 2.0, true},
+                    RealignCase{"moved_on", Move::PlaysOn, 12.0, false},
+                    RealignCase{"stood_still", Move::PlaysOn, 10.5, false}),
     [](const testing::TestParamInfo<RealignCase>& info) { return info.param.name; });
 
-// After onActivate the first synchronised block aligns even though the position did not go back.
+// After a reset the first synchronised block aligns even though the position did not go back.
 TEST(Alignment, FirstSyncedBlockAfterActivationAlignsWhateverLastPositionHolds) {
   auto effect = syncedEffect(0.0f);
-  HostTimeInfo info = timeInfoAt(10.5, 120.0, tempoAndPosition);
-  effect->timeInfo = &info;
+  Transport transport = transportAt(10.5, 120.0, Move::PlaysOn);
+  effect->transport = &transport;
   run(*effect, 10);
-  effect->onActivate();
+  effect->reset();
   run(*effect, 0);
   EXPECT_EQ(effect->phase(0), 225.0f);
 }
@@ -157,21 +155,22 @@ struct FreeRunCase {
   bool answers;
   double position;
   double tempo;
-  int32_t flags;
 };
 
 class UnusableTime : public testing::TestWithParam<FreeRunCase> {};
 
-// Without a usable tempo and position the block runs at the free rate and leaves the sync state alone.
+// Without a usable tempo and position the block runs at the free rate and leaves the sync state
+// alone. (Which host records count as no transport at all is the front ends' translation, tested
+// with each of them.)
 TEST_P(UnusableTime, RunsFreeAndKeepsLastPosition) {
   auto effect = syncedEffect(0.5f);
-  HostTimeInfo good = timeInfoAt(8.0, 120.0, tempoAndPosition);
-  effect->timeInfo = &good;
+  Transport good = transportAt(8.0, 120.0, Move::PlaysOn);
+  effect->transport = &good;
   run(*effect, 0);
   float before = effect->phase(0);
 
-  HostTimeInfo info = timeInfoAt(GetParam().position, GetParam().tempo, GetParam().flags | TIME_CHANGED);
-  effect->timeInfo = GetParam().answers ? &info : nullptr;
+  Transport unusable = transportAt(GetParam().position, GetParam().tempo, Move::Jumped);
+  effect->transport = GetParam().answers ? &unusable : nullptr;
   run(*effect, 1);
   EXPECT_EQ(effect->phase(0), advanced(before, (0.5f * 9.99f + 0.01f) * (360.0f / fs), 1));
 }
@@ -181,30 +180,28 @@ constexpr double inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Records, UnusableTime,
-    testing::Values(FreeRunCase{"no_record", false, 0.0, 120.0, tempoAndPosition},
-                    FreeRunCase{"tempo_without_position", true, 9.0, 120.0, TIME_TEMPO_VALID},
-                    FreeRunCase{"position_without_tempo", true, 9.0, 120.0, TIME_POSITION_VALID},
-                    FreeRunCase{"zero_tempo", true, 9.0, 0.0, tempoAndPosition},
-                    FreeRunCase{"negative_tempo", true, 9.0, -120.0, tempoAndPosition},
-                    FreeRunCase{"nan_tempo", true, 9.0, nan, tempoAndPosition},
-                    FreeRunCase{"infinite_tempo", true, 9.0, inf, tempoAndPosition},
-                    FreeRunCase{"nan_position", true, nan, 120.0, tempoAndPosition},
-                    FreeRunCase{"infinite_position", true, -inf, 120.0, tempoAndPosition}),
+    testing::Values(FreeRunCase{"no_transport", false, 0.0, 120.0},
+                    FreeRunCase{"zero_tempo", true, 9.0, 0.0},
+                    FreeRunCase{"negative_tempo", true, 9.0, -120.0},
+                    FreeRunCase{"nan_tempo", true, 9.0, nan},
+                    FreeRunCase{"infinite_tempo", true, 9.0, inf},
+                    FreeRunCase{"nan_position", true, nan, 120.0},
+                    FreeRunCase{"infinite_position", true, -inf, 120.0}),
     [](const testing::TestParamInfo<FreeRunCase>& info) { return info.param.name; });
 
-// Nothing of the sync runs while Sync is off: the host is not even asked.
-TEST(SyncOff, NeverAsksTheHost) {
+// Nothing of the sync runs while Sync is off: the LFO runs free, and still owes its first alignment,
+// which the first synchronised block takes (10.5 quarters are 31.5 triplet eighths).
+TEST(SyncOff, IgnoresTheTransportAndLeavesTheFirstAlignmentOwed) {
   auto effect = syncedEffect(0.5f);
-  effect->setParamValue(ParamSync, 0.0f);
-  HostTimeInfo info = timeInfoAt(8.0, 120.0, tempoAndPosition | TIME_CHANGED);
-  effect->timeInfo = &info;
+  effect->setValue(ParamSync, 0.0f);
+  Transport jumped = transportAt(8.0, 120.0, Move::Jumped);
+  effect->transport = &jumped;
   run(*effect, 32);
-  EXPECT_EQ(effect->timeRequests, 0);
-  // The LFO still owes its first alignment: the first synchronised block takes it (10.5 quarters
-  // are 31.5 triplet eighths).
-  effect->setParamValue(ParamSync, 1.0f);
-  HostTimeInfo playing = timeInfoAt(10.5, 120.0, tempoAndPosition);
-  effect->timeInfo = &playing;
+  EXPECT_EQ(effect->phase(0), advanced(0.0f, (0.5f * 9.99f + 0.01f) * (360.0f / fs), 32));
+
+  effect->setValue(ParamSync, 1.0f);
+  Transport playing = transportAt(10.5, 120.0, Move::PlaysOn);
+  effect->transport = &playing;
   run(*effect, 0);
   EXPECT_NEAR(effect->phase(0), 180.0f, 1e-3f);
 }

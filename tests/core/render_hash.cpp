@@ -22,7 +22,7 @@ constexpr int32_t blockLengths[] = {512, 441, 64, 1024, 7, 300};
 // A host whose transport plays from bar 2 at a fixed tempo; the first block reports a jump.
 class PlayingHost : public HostServices {
  public:
-  HostTimeInfo* timeInfo() override { return &info; }
+  HostTimeInfo* timeInfo(int32_t) override { return &info; }
   void advance(int32_t frames) {
     info.positionQuarters += frames * tempo / 60.0 / sampleRate;
     info.timeFlags = TIME_TEMPO_VALID | TIME_POSITION_VALID;

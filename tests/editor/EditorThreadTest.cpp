@@ -14,6 +14,7 @@
 
 #include "core/EffectState.h"
 #include "core/NoteTable.h"
+#include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
 #include "platform/InputFlags.h"
@@ -55,7 +56,7 @@ bool isValidReadout(const std::string& text) {
 }
 
 TEST(HostThread, AutomatingWhileTheEditorOpensDragsAndClosesLeavesOnlyValidReadouts) {
-  headless::Display display(322, 214);
+  headless::Display display(panel::width, panel::height);
   PluginEffect effect(countingHost);
   std::atomic<bool> running{true};
   std::thread host([&] {
@@ -97,7 +98,7 @@ TEST(HostThread, AutomatingWhileTheEditorOpensDragsAndClosesLeavesOnlyValidReado
 // Programs change from the UI thread and from the host's thread while the host processes audio and
 // automates: every block sounds finite, the program is always one of the nine, and no value leaves 0..1.
 TEST(HostThread, ProgramChangesFromEitherThreadWhileAudioRunsAndValuesAreAutomated) {
-  headless::Display display(322, 214);
+  headless::Display display(panel::width, panel::height);
   PluginEffect effect(countingHost);
   constexpr int32_t frames = 64;
   std::atomic<bool> running{true};

@@ -2,7 +2,8 @@
 
 #include <vector>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
+#include "editor/PanelLayout.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
@@ -40,11 +41,11 @@ TEST_F(ModuleEditor, OpensOnTheHostsDisplayAndPaintsThePanel) {
 
 TEST_F(ModuleEditor, ItsWindowTakesDropsThatNoViewOfThePanelKeeps) {
   HostedEffect effect(host.entry(), host);
-  headless::Display display(322, 214);
+  headless::Display display(panel::width, panel::height);
   effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
   ASSERT_EQ(display.children().size(), 1u);
   EXPECT_TRUE(display.acceptsDrops(display.children()[0]));
-  for (Point where : {Point{5, 5}, Point{160, 100}, Point{321, 213}}) {
+  for (Point where : {Point{5, 5}, Point{160, 100}, Point{panel::width - 1, panel::height - 1}}) {
     EXPECT_FALSE(display.dropFiles(where, {"/tmp/take.wav"}));
     EXPECT_FALSE(display.dropText(where, "take this"));
   }
@@ -53,7 +54,7 @@ TEST_F(ModuleEditor, ItsWindowTakesDropsThatNoViewOfThePanelKeeps) {
 
 TEST_F(ModuleEditor, ItsPumpRunsOnTheDisplaysClock) {
   HostedEffect effect(host.entry(), host);
-  headless::Display display(322, 214);
+  headless::Display display(panel::width, panel::height);
   effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
   display.setTicks(5000);
   int32_t before = display.watchedLiveObjects();
@@ -67,28 +68,39 @@ TEST_F(ModuleEditor, TwoEditorsShareOneDisplayAndCloseInEitherOrder) {
   for (bool firstClosesFirst : {true, false}) {
     HostedEffect first(host.entry(), host);
     HostedEffect second(host.entry(), host);
-    headless::Display display(322, 214);
+    headless::Display display(panel::width, panel::height);
     first.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
     second.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
     EXPECT_EQ(display.children().size(), 2u);
     EXPECT_EQ(display.paintAll(), 2);
     (firstClosesFirst ? first : second).dispatch(OP_EDITOR_CLOSE);
     EXPECT_EQ(display.children().size(), 1u);
-    display.invalidate({0, 0, 322, 214});
+    display.invalidate({0, 0, panel::width, panel::height});
     EXPECT_EQ(display.paintAll(), 1) << "the other editor still paints";
     (firstClosesFirst ? second : first).dispatch(OP_EDITOR_CLOSE);
     EXPECT_TRUE(display.children().empty());
   }
 }
 
-TEST_F(ModuleEditor, AnEditorStillOpenWhenTheDisplayGoesIsFreedWithItsEffect) {
+// A host may tear its window down before it closes the editor. The editor must let go of the lost
+// window (what it freed the sanitizer builds check) and open again on the host's next one.
+TEST_F(ModuleEditor, AnEditorWhoseDisplayWentOpensAgainOnTheNextOne) {
   HostedEffect effect(host.entry(), host);
   {
-    headless::Display display(322, 214);
-    effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+    headless::Display display(panel::width, panel::height);
+    ASSERT_EQ(effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window()), 1);
   }
   effect.dispatch(OP_EDITOR_IDLE);
   effect.dispatch(OP_EDITOR_CLOSE);
+
+  headless::Display next(panel::width, panel::height);
+  std::vector<uint32_t> blank = snapshot(next);
+  EXPECT_EQ(effect.dispatch(OP_EDITOR_OPEN, 0, 0, next.window()), 1);
+  ASSERT_EQ(next.children().size(), 1u);
+  EXPECT_EQ(next.paintAll(), 1);
+  EXPECT_NE(snapshot(next), blank);
+  effect.dispatch(OP_EDITOR_CLOSE);
+  EXPECT_TRUE(next.children().empty());
 }
 
 }  // namespace

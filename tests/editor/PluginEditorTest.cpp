@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "support/EditLog.h"
+#include "editor/PanelLayout.h"
+#include "hosting/EditLog.h"
+#include "support/PanelPoints.h"
 #include "editor/CurveDisplay.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
@@ -24,7 +26,7 @@
 
 namespace {
 
-// What the effect told its host, in order: "begin 0", "automate 0 0.5", "end 0".
+// What the effect told its host, in order, as the edit log writes it.
 std::vector<std::string>* hostLog = nullptr;
 // Every value the effect automated, in order.
 std::vector<float> automatedValues;
@@ -70,7 +72,8 @@ void expectGesturesBalance(const std::vector<std::string>& log, const std::strin
 // The effect lives on the heap, as a host's does, so that a test can close it through its record.
 class EditorFixture : public testing::Test {
  protected:
-  EditorFixture() : display(322, 214, {100, 100}), owned_(new PluginEffect(recordingHost)), effect(*owned_) {
+  EditorFixture()
+      : display(panel::width, panel::height, {100, 100}), owned_(new PluginEffect(recordingHost)), effect(*owned_) {
     hostLog = &log;
     automatedValues.clear();
     display.setTicks(10000);
@@ -161,8 +164,8 @@ TEST_F(EditorFixture, TheEffectHasTheEditorAndItsRectangle) {
   EditorRect* rect = nullptr;
   effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect, 0.0f);
   ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->right, 322);
-  EXPECT_EQ(rect->bottom, 214);
+  EXPECT_EQ(rect->right, panel::width);
+  EXPECT_EQ(rect->bottom, panel::height);
 }
 
 TEST_F(EditorFixture, AKnobDragSendsBeginAutomationAndEndAndTheReadoutFollows) {
@@ -285,7 +288,7 @@ TEST_F(EditorFixture, ClosingTheEditorInTheHostsIdleMidDragEndsTheDragAndItsEdit
     const char* name;
     Point from;
   };
-  for (Case c : {Case{"knob", {35, 176}}, Case{"slider", {247, 100}}, Case{"curve display", {80, 70}}}) {
+  for (Case c : {Case{"knob", middleOf(panel::Kind::Knob, ParamFeedback)}, Case{"slider", {247, 100}}, Case{"curve display", {80, 70}}}) {
     open();
     int32_t idles = 0;
     display.setHostIdle([&] {
@@ -412,7 +415,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each open editor holds its own panel bitmaps: closing one leaves another's whole.
 TEST_F(EditorFixture, ClosingOneEditorLeavesAnothersBitmapsWhole) {
   PluginEffect other(recordingHost);
-  headless::Display second(322, 214);
+  headless::Display second(panel::width, panel::height);
   open();
   other.dispatch(OP_EDITOR_OPEN, 0, 0, second.window(), 0.0f);
   Bitmap* theirs = static_cast<PluginEditor*>(other.editor())->frame->background;

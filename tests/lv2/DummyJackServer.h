@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "qpxhost/ToolRun.h"
+#include "support/ToolRun.h"
 
 // A JACK server of the test's own on the dummy driver, stopped again with the test. Programs the
 // test starts meanwhile find it through the environment.

@@ -24,7 +24,7 @@
 #include "editor/PanelLayout.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
-#include "qpxhost/ToolRun.h"
+#include "support/ToolRun.h"
 // Xlib's macros (None, Bool, Status) would replace names in the headers above: it comes last.
 // clang-format off
 #include "x11/XClient.h"

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "qpxhost/ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

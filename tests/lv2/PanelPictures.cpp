@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "qpxhost/ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "qpxhost/SoundFiles.h"
-#include "qpxhost/ToolRun.h"
+#include "support/SoundFiles.h"
+#include "support/ToolRun.h"
 
 StereoSound testInput(int64_t frames) {
   StereoSound sound{std::vector<float>(frames), std::vector<float>(frames)};

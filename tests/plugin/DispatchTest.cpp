@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "core/Version.h"
 #include "plugin/Opcodes.h"
 
@@ -100,7 +100,7 @@ TEST_F(Dispatch, SecondGenerationOpcodesAnswerAsTheExtendedTableSays) {
       {OP_GET_VENDOR_TEXT, 0, 0, 0, 1},
       {OP_GET_PRODUCT_TEXT, 0, 0, 0, 0},
       {OP_GET_VENDOR_VERSION, 0, 0, 0, vendorVersionOf(versionText)},
-      {OP_VENDOR_EXTENSION, 0x71704341, 0x57686565, 1.0f, 0},
+      {OP_VENDOR_EXTENSION, wheelExtensionIndex, wheelExtensionValue, 1.0f, 0},
       {OP_SUPPORTS, 0, 0, 0, 0},
       {OP_GET_TAIL, 0, 0, 0, 0},
       {OP_IDLE, 0, 0, 0, 0},

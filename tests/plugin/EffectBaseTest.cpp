@@ -112,10 +112,10 @@ TEST_F(EffectWithEditor, KeyOpcodesDecodeIntoAKeyStroke) {
 }
 
 TEST_F(EffectWithEditor, WheelReachesTheEditorOnlyThroughItsVendorExtension) {
-  EXPECT_EQ(effect.dispatch(OP_VENDOR_EXTENSION, 0x71704341, 0x57686565, nullptr, -2.0f), 1);
+  EXPECT_EQ(effect.dispatch(OP_VENDOR_EXTENSION, wheelExtensionIndex, wheelExtensionValue, nullptr, -2.0f), 1);
   EXPECT_EQ(editor->wheel, -2.0f);
-  EXPECT_EQ(effect.dispatch(OP_VENDOR_EXTENSION, 0x71704341, 0, nullptr, 3.0f), 0);
-  EXPECT_EQ(effect.dispatch(OP_VENDOR_EXTENSION, 0, 0x57686565, nullptr, 3.0f), 0);
+  EXPECT_EQ(effect.dispatch(OP_VENDOR_EXTENSION, wheelExtensionIndex, 0, nullptr, 3.0f), 0);
+  EXPECT_EQ(effect.dispatch(OP_VENDOR_EXTENSION, 0, wheelExtensionValue, nullptr, 3.0f), 0);
   EXPECT_EQ(editor->wheel, -2.0f);
 }
 

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
 #include "plugin/Opcodes.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "SoundFiles.h"
-#include "ToolRun.h"
+#include "support/SoundFiles.h"
+#include "support/ToolRun.h"
 #include "core/Version.h"
 
 namespace {

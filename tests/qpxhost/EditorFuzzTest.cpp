@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <functional>
 #include <map>
 
-#include "SoundFiles.h"
-#include "ToolRun.h"
+#include "support/SoundFiles.h"
+#include "support/ToolRun.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "SoundFiles.h"
-#include "ToolRun.h"
+#include "support/SoundFiles.h"
+#include "support/ToolRun.h"
 
 namespace {
 

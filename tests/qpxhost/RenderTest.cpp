@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "SoundFiles.h"
-#include "ToolRun.h"
+#include "support/SoundFiles.h"
+#include "support/ToolRun.h"
 
 namespace {
 

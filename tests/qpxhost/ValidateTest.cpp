@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 
@@ -9,6 +9,18 @@ TEST(Validate, PassesOnTheRealModule) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.out.find("FAIL"), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("0 failed"), std::string::npos) << run.out;
+  // What validate read of the module's parameters: its percentages and its Sync switch.
+  EXPECT_NE(run.out.find("PASS  percentage read-outs typed back"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("PASS  Sync on, a transport jumping backwards and forwards"), std::string::npos) << run.out;
+}
+
+// A module with parameters unlike Dravenhol's, whose texts alone tell validate what they are.
+TEST(Validate, PassesOnAHealthyModuleWithOtherParameters) {
+  ToolRun run = runQpxhost({"--module", modulePath("QpxhostBalanceModule.so"), "validate", "--seed", "4"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("FAIL"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("PASS  percentage read-outs typed back"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("PASS  Polarity on, no time record"), std::string::npos) << run.out;
 }
 
 struct BrokenModule {
@@ -42,7 +54,7 @@ const BrokenModule brokenModules[] = {
      "FAIL  null text pointers are ignored: the module crashed at OP_GET_PARAM_NAME (8) for parameter 0 with a null "
      "text ("},
     {"Crosstalk",
-     "FAIL  each output follows its own input alone, in stereo mode: noise on input 0 alone reached the other side "
+     "FAIL  each output follows its own input alone, every switch on: noise on input 0 alone reached the other side "
      "(program 0 block 0): output 1 frame "},
     {"AnnouncedBlockOnly",
      "FAIL  noise and silence at 8000 Hz, blocks of 1 to 4096 frames and beyond the announced size: output 0 frame 512 "

@@ -9,10 +9,6 @@
 // The step generator: which host call or user input comes next, and with what values.
 namespace {
 
-// The vendor extension through which a host hands the editor its mouse-wheel turns.
-constexpr int32_t wheelExtensionIndex = 0x71704341;
-constexpr int32_t wheelExtensionValue = 0x57686565;
-
 constexpr float huge = 1e30f;
 constexpr float infinity = std::numeric_limits<float>::infinity();
 const float notANumber = std::numeric_limits<float>::quiet_NaN();

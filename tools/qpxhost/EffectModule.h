@@ -12,7 +12,7 @@
 // default, which tells a synchronised effect that there is no transport).
 class ToolHost : public HostServices {
  public:
-  HostTimeInfo* timeInfo() override { return timeInfoAnswer; }
+  HostTimeInfo* timeInfo(int32_t) override { return timeInfoAnswer; }
 
   HostTimeInfo* timeInfoAnswer = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "Validation.h"
+#include "hosting/EditLog.h"
 #include "platform/InputFlags.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "plugin/EditorRect.h"
@@ -15,12 +16,12 @@ constexpr uint32_t idleStepMillis = 200;
 constexpr int32_t dragProbeSpacing = 8;
 constexpr int32_t dragDistance = 24;
 
-// Hears the edit gestures and automation an editor sends, as "begin 0", "automate 0", "end 0".
+// Hears the edit gestures and automation an editor sends, in the edit log's entries.
 class GestureHost : public ToolHost {
  public:
-  void automate(int32_t index, float) override { events.push_back("automate " + std::to_string(index)); }
-  void beginEdit(int32_t index) override { events.push_back("begin " + std::to_string(index)); }
-  void endEdit(int32_t index) override { events.push_back("end " + std::to_string(index)); }
+  void automate(int32_t index, float) override { events.push_back(edit_log::automate(index)); }
+  void beginEdit(int32_t index) override { events.push_back(edit_log::begin(index)); }
+  void endEdit(int32_t index) override { events.push_back(edit_log::end(index)); }
   std::vector<std::string> events;
 };
 
@@ -99,20 +100,21 @@ void checkDragGesture(ValidationContext& context) {
       host.events.clear();
       dragUp(display, {x, y});
       idleAndPaint(*effect, display);
-      bool began = !host.events.empty() && host.events.front().rfind("begin ", 0) == 0;
+      bool began = !host.events.empty() && edit_log::begun(host.events.front()) >= 0;
       if (began) gesture = host.events;
     }
   }
   effect->dispatch(OP_EDITOR_CLOSE);
   if (gesture.empty()) throw CheckFailure("no drag on the panel began an edit gesture");
-  std::string index = gesture.front().substr(6);
+  int32_t param = edit_log::begun(gesture.front());
+  std::string index = std::to_string(param);
   bool automated = false;
   for (size_t i = 1; i + 1 < gesture.size(); i++) {
-    if (gesture[i] != "automate " + index) throw CheckFailure("inside the gesture of " + index + " came " + gesture[i]);
+    if (gesture[i] != edit_log::automate(param)) throw CheckFailure("inside the gesture of " + index + " came " + gesture[i]);
     automated = true;
   }
   if (!automated) throw CheckFailure("the drag's gesture of parameter " + index + " held no automation");
-  if (gesture.back() != "end " + index) throw CheckFailure("the gesture of parameter " + index + " ended with " + gesture.back());
+  if (gesture.back() != edit_log::end(param)) throw CheckFailure("the gesture of parameter " + index + " ended with " + gesture.back());
 }
 
 int64_t litPixels(const headless::Display& display) {

@@ -3,6 +3,7 @@
 #include <limits>
 #include <vector>
 
+#include "ParameterSurvey.h"
 #include "Validation.h"
 #include "plugin/Opcodes.h"
 
@@ -11,8 +12,6 @@ namespace {
 constexpr float checkRate = 44100.0f;
 constexpr int32_t checkBlock = 512;
 
-// Dravenhol's parameters whose read-out is the value in percent, which typing back must reproduce.
-constexpr int32_t percentParams[] = {0, 1, 2, 5, 6};
 constexpr float readOutTolerance = 0.01f + 1e-6f;
 constexpr int randomRounds = 200;
 
@@ -49,12 +48,12 @@ void checkPrograms(ValidationContext& context) {
   }
 }
 
-void checkTypedReadOuts(ValidationContext& context) {
+// A read-out in percent, typed back, must give the value it showed.
+void checkTypedReadOuts(ValidationContext& context, const std::vector<int32_t>& percents) {
   CheckedEffect effect(context, checkRate, checkBlock);
   std::vector<float> values = {0.0f, 0.005f, 0.01f, 0.25f, 0.5f, 0.837f, 0.999f, 1.0f};
   for (int round = 0; round < 40; ++round) values.push_back(context.uniform(0.0f, 1.0f));
-  for (int32_t param : percentParams) {
-    if (param >= effect->record()->paramCount) continue;
+  for (int32_t param : percents) {
     for (float value : values) {
       effect->setParam(param, value);
       std::string readOut = effect->readText(OP_GET_PARAM_TEXT, param);
@@ -133,7 +132,12 @@ void checkRandomTexts(ValidationContext& context) {
 
 void runParameterChecks(ValidationContext& context, ValidationReport& report) {
   report.run("every program selected, named and read back", [&] { checkPrograms(context); });
-  report.run("percentage read-outs typed back land within 0.01", [&] { checkTypedReadOuts(context); });
+  std::vector<int32_t> percents = surveyParameters(*CheckedEffect(context, checkRate, checkBlock)).percents;
+  if (percents.empty()) {
+    report.skip("percentage read-outs typed back", "no parameter of the module reads in percent");
+  } else {
+    report.run("percentage read-outs typed back land within 0.01", [&] { checkTypedReadOuts(context, percents); });
+  }
   report.run("random parameter values stay within 0..1", [&] { checkRandomValues(context); });
   report.run("random typed texts stay within 0..1", [&] { checkRandomTexts(context); });
 }

@@ -3,7 +3,7 @@
 #include <functional>
 #include <limits>
 
-#include "ToolError.h"
+#include "ParameterSurvey.h"
 #include "Transport.h"
 #include "Validation.h"
 #include "plugin/Opcodes.h"
@@ -91,14 +91,14 @@ void checkAutomation(ValidationContext& context) {
 // Gives the host's answer for one synchronised block.
 using TransportScript = std::function<HostTimeInfo*(int block)>;
 
-void processSynced(ValidationContext& context, int32_t syncParam, const TransportScript& script) {
+void processSwitchedOn(ValidationContext& context, int32_t switchParam, const TransportScript& script) {
   CheckedEffect effect(context, syncRate, syncBlock);
   ChannelBuffers inputs = inputBuffersFor(*effect, syncBlock);
   ChannelBuffers outputs = outputBuffersFor(*effect, syncBlock);
   int block = 0;
   for (int32_t p = 0; p < effect->record()->programCount; ++p) {
     effect->dispatch(OP_SET_PROGRAM, 0, p);
-    effect->setParam(syncParam, 1.0f);
+    effect->setParam(switchParam, 1.0f);
     for (int i = 0; i < syncBlocksPerProgram; ++i, ++block) {
       effect.host.timeInfoAnswer = script(block);
       fillWithNoise(context, inputs);
@@ -117,9 +117,9 @@ HostTimeInfo playingAt(double position, double tempo, int32_t extraFlags) {
   return info;
 }
 
-void checkJumpingTransport(ValidationContext& context, int32_t syncParam) {
+void checkJumpingTransport(ValidationContext& context, int32_t switchParam) {
   HostTimeInfo info = playingAt(0.0, checkTempo, TIME_CHANGED);
-  processSynced(context, syncParam, [&](int) {
+  processSwitchedOn(context, switchParam, [&](int) {
     double position = info.positionQuarters;
     switch (context.below(4)) {
       case 0: position += syncBlock * info.tempoBpm / 60.0 / syncRate; break;
@@ -132,7 +132,7 @@ void checkJumpingTransport(ValidationContext& context, int32_t syncParam) {
   });
 }
 
-void checkOddTransports(ValidationContext& context, int32_t syncParam) {
+void checkOddTransports(ValidationContext& context, int32_t switchParam) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   const double largest = std::numeric_limits<double>::max();
@@ -143,7 +143,7 @@ void checkOddTransports(ValidationContext& context, int32_t syncParam) {
                               playingAt(-inf, checkTempo, TIME_CHANGED), playingAt(1e308, checkTempo, TIME_CHANGED),
                               playingAt(-largest, checkTempo, TIME_CHANGED)};
   HostTimeInfo info{};
-  processSynced(context, syncParam, [&](int block) {
+  processSwitchedOn(context, switchParam, [&](int block) {
     info = odd[static_cast<size_t>(block) % (sizeof odd / sizeof odd[0])];
     return &info;
   });
@@ -192,23 +192,19 @@ void checkProcessForms(ValidationContext& context, bool overwrites) {
   }
 }
 
-// Stereo mode where the effect has one: there the two channels run apart.
-void selectStereo(HostedEffect& effect) {
-  try {
-    effect.setParam(findParam(effect, "Mono/Stereo"), 1.0f);
-  } catch (const ToolError&) {
-    // No such switch: the effect is stereo as it is.
-  }
+// Every switch at its upper value: a switch that sets the channels apart (a stereo mode) is then on.
+void switchEverythingOn(HostedEffect& effect, const std::vector<ParameterSurvey::Switch>& switches) {
+  for (const ParameterSurvey::Switch& on : switches) effect.setParam(on.index, 1.0f);
 }
 
 // Noise on one input must leave the other output exactly as silence on both leaves it.
-void checkChannelsSeparate(ValidationContext& context) {
+void checkChannelsSeparate(ValidationContext& context, const std::vector<ParameterSurvey::Switch>& switches) {
   constexpr int32_t block = 256;
   constexpr float rate = 44100.0f;
   int32_t programs = CheckedEffect(context, rate, block)->record()->programCount;
   for (int32_t p = 0; p < programs; ++p) {
     CheckedEffect silent(context, rate, block, p), leftOnly(context, rate, block, p), rightOnly(context, rate, block, p);
-    for (CheckedEffect* effect : {&silent, &leftOnly, &rightOnly}) selectStereo(**effect);
+    for (CheckedEffect* effect : {&silent, &leftOnly, &rightOnly}) switchEverythingOn(**effect, switches);
     ChannelBuffers silence = inputBuffersFor(*silent, block), left = inputBuffersFor(*silent, block),
                    right = inputBuffersFor(*silent, block);
     ChannelBuffers silentOut = outputBuffersFor(*silent, block), leftOut = outputBuffersFor(*silent, block),
@@ -228,26 +224,22 @@ void checkChannelsSeparate(ValidationContext& context) {
   }
 }
 
-int32_t syncParamOf(ValidationContext& context) {
-  CheckedEffect effect(context, syncRate, syncBlock);
-  return findParam(*effect, "Sync");
-}
-
-void runSyncChecks(ValidationContext& context, ValidationReport& report) {
-  int32_t syncParam = -1;
-  try {
-    syncParam = syncParamOf(context);
-  } catch (const ToolError&) {
-    report.skip("sync checks", "the module has no parameter named Sync");
+// Any switch may be the one that makes the effect follow the host's tempo: each is tried on in turn.
+void runTransportChecks(ValidationContext& context, ValidationReport& report,
+                        const std::vector<ParameterSurvey::Switch>& switches) {
+  if (switches.empty()) {
+    report.skip("transport checks", "the module has no switch that could make it follow the host's tempo");
     return;
   }
-  report.run("sync on, a transport jumping backwards and forwards",
-             [&] { checkJumpingTransport(context, syncParam); });
-  report.run("sync on, no time record", [&] {
-    processSynced(context, syncParam, [](int) { return static_cast<HostTimeInfo*>(nullptr); });
-  });
-  report.run("sync on, tempos and positions of 0, below 0, huge or not finite",
-             [&] { checkOddTransports(context, syncParam); });
+  for (const ParameterSurvey::Switch& on : switches) {
+    const std::string setting = on.name + " on, ";
+    report.run(setting + "a transport jumping backwards and forwards", [&] { checkJumpingTransport(context, on.index); });
+    report.run(setting + "no time record", [&] {
+      processSwitchedOn(context, on.index, [](int) { return static_cast<HostTimeInfo*>(nullptr); });
+    });
+    report.run(setting + "tempos and positions of 0, below 0, huge or not finite",
+               [&] { checkOddTransports(context, on.index); });
+  }
 }
 
 }  // namespace
@@ -261,15 +253,17 @@ void runProcessingChecks(ValidationContext& context, ValidationReport& report) {
                [&] { checkRate(context, index, rate); });
   }
   report.run("automation every 32 frames stays finite", [&] { checkAutomation(context); });
-  runSyncChecks(context, report);
   CheckedEffect probe(context, 44100.0f, 512);
+  std::vector<ParameterSurvey::Switch> switches = surveyParameters(*probe).switches;
+  runTransportChecks(context, report, switches);
   const EffectRecord& record = *probe->record();
   bool overwrites = (record.flags & EFFECT_FLAG_OVERWRITING) != 0;
   report.run(overwrites ? "adding adds onto what the outputs hold, overwriting writes every frame, both sound the same"
                         : "adding adds onto what the outputs hold",
              [&] { checkProcessForms(context, overwrites); });
   if (record.inputCount >= 2 && record.outputCount >= 2) {
-    report.run("each output follows its own input alone, in stereo mode", [&] { checkChannelsSeparate(context); });
+    report.run("each output follows its own input alone, every switch on",
+               [&] { checkChannelsSeparate(context, switches); });
   } else {
     report.skip("each output follows its own input alone", "the module has fewer than two inputs or outputs");
   }

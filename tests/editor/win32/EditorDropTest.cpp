@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
 #include "platform/win32/HostDragDrop.h"
@@ -26,7 +27,7 @@ TEST(EditorDrop, TheAboutScreenMakesTheFrameRefuseDropsUntilItCloses) {
   win32::bringToFront(window.window());
   Frame* frame = static_cast<PluginEditor*>(effect.editor())->frame;
   // Below the about screen's button, over the lower controls.
-  auto* taker = new DropTakingView({0, 40, 322, 214});
+  auto* taker = new DropTakingView({0, 40, panel::width, panel::height});
   frame->appendView(taker);
   Point origin = win32::clientOrigin(window.window());
   auto dropText = [&] {

@@ -3,8 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "support/EditLog.h"
-#include "TestHost.h"
+#include "hosting/EditLog.h"
+#include "support/TestHost.h"
+#include "support/PanelPoints.h"
 #include "platform/win32/HostWindow.h"
 #include "platform/win32/UserInput.h"
 #include "platform/win32/WindowDiagnostics.h"
@@ -73,8 +74,9 @@ class EditorWindow : public testing::Test {
 
 TEST_F(EditorWindow, DraggingTheFeedbackKnobSendsOneGestureWithItsAutomation) {
   win32::UserInput input;
-  input.moveTo(onScreen({35, 176})).pause(50).press(win32::Button::Left).pause(100);
-  for (int step = 1; step <= 6; step++) input.moveTo(onScreen({35 + 2 * step, 176 - 6 * step})).pause(60);
+  const Point knob = middleOf(panel::Kind::Knob, ParamFeedback);
+  input.moveTo(onScreen(knob)).pause(50).press(win32::Button::Left).pause(100);
+  for (int step = 1; step <= 6; step++) input.moveTo(onScreen({knob.x + 2 * step, knob.y - 6 * step})).pause(60);
   input.release(win32::Button::Left).pause(100);
   run(input);
   ASSERT_GE(host.events.size(), 3u);
@@ -117,12 +119,13 @@ TEST_P(EditorButtons, AClickFlipsTheParameter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panel, EditorButtons,
-                         testing::Values(ButtonCase{"Mono", {194, 97}, 8}, ButtonCase{"Sync", {209, 147}, 3},
-                                         ButtonCase{"On", {194, 57}, 7}));
+                         testing::Values(ButtonCase{"Mono", middleOf(panel::Kind::Button, ParamMonoStereo), 8},
+                                         ButtonCase{"Sync", middleOf(panel::Kind::Button, ParamSync), 3},
+                                         ButtonCase{"On", middleOf(panel::Kind::Button, ParamEnableSpeed), 7}));
 
 TEST_F(EditorWindow, AValueTypedIntoAReadoutSetsItsParameter) {
   win32::UserInput input;
-  input.click(onScreen({33, 146})).pause(300).type("42").pause(200).key(virtualKeyReturn).pause(200);
+  input.click(onScreen(middleOf(panel::Kind::Readout, ParamFeedback))).pause(300).type("42").pause(200).key(virtualKeyReturn).pause(200);
   run(input);
   EXPECT_FLOAT_EQ(effect.param(0), 0.42f);
 }
@@ -131,7 +134,7 @@ TEST_F(EditorWindow, TheSpeedMenuPicksANoteWhileSyncIsOn) {
   effect.setParam(3, 1.0f);
   idle();
   win32::UserInput input;
-  input.click(onScreen({186, 146})).pause(800);
+  input.click(onScreen(middleOf(panel::Kind::Readout, ParamSpeed))).pause(800);
   for (int i = 0; i < 4; i++) input.key(virtualKeyDown).pause(150);
   input.key(virtualKeyReturn).pause(200);
   run(input);

@@ -2,6 +2,7 @@
 // Xlib's macros (None, Bool, Status) would clash with GoogleTest's names, so it comes after it.
 #include <gtest/gtest.h>
 // clang-format off
+#include "editor/PanelLayout.h"
 #include "x11/XClient.h"
 #include <X11/Xutil.h>
 // clang-format on
@@ -15,7 +16,8 @@
 #include <thread>
 #include <vector>
 
-#include "TestHost.h"
+#include "support/TestHost.h"
+#include "support/PanelPoints.h"
 #include "core/Parameters.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "platform/x11/EditorDisplay.h"
@@ -28,15 +30,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr auto patience = std::chrono::seconds(5);
 constexpr auto pumpPause = std::chrono::milliseconds(5);
-constexpr int32_t panelWidth = 322;
-constexpr int32_t panelHeight = 214;
+constexpr int32_t panelWidth = panel::width;
+constexpr int32_t panelHeight = panel::height;
 constexpr int32_t parentSize = 400;
 constexpr int32_t cycles = 100;
 
 // Panel points: the Mono button, the Feedback read-out, the Speed read-out (the note menu with Sync).
-constexpr Point monoButton{190, 96};
-constexpr Point feedbackReadout{33, 146};
-constexpr Point speedReadout{186, 146};
+const Point monoButton = middleOf(panel::Kind::Button, ParamMonoStereo);
+const Point feedbackReadout = middleOf(panel::Kind::Readout, ParamFeedback);
+const Point speedReadout = middleOf(panel::Kind::Readout, ParamSpeed);
 
 using xclient::openFiles;
 using xclient::ServerResources;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/PanelLayout.h"
 #include "platform/InputFlags.h"
 #include "platform/win32/HostWindow.h"
 #include "platform/ModuleInstance.h"
@@ -32,7 +33,7 @@ std::string expectedClassName() {
 
 TEST(FrameWindow, IsAChildTitledWindowOfTheFramesSizeInAClassNamedAfterTheModule) {
   win32::HostWindow host(400, 300);
-  CountingFrame frame({0, 0, 322, 214}, host.window());
+  CountingFrame frame({0, 0, panel::width, panel::height}, host.window());
   ASSERT_NE(frame.window, nullptr);
   EXPECT_EQ(win32::windowClassName(frame.window), expectedClassName());
   EXPECT_EQ(expectedClassName().size(), 14u);
@@ -41,8 +42,8 @@ TEST(FrameWindow, IsAChildTitledWindowOfTheFramesSizeInAClassNamedAfterTheModule
   Rect placement = win32::windowPlacement(frame.window);
   EXPECT_EQ(placement.left, 0);
   EXPECT_EQ(placement.top, 0);
-  EXPECT_EQ(placement.width(), 322);
-  EXPECT_EQ(placement.height(), 214);
+  EXPECT_EQ(placement.width(), panel::width);
+  EXPECT_EQ(placement.height(), panel::height);
 }
 
 TEST(FrameWindow, TwoFramesShareTheClassUntilTheLastGoes) {

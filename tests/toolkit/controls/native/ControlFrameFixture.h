@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/EditLog.h"
+#include "hosting/EditLog.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/Control.h"

@@ -3,8 +3,8 @@
 #include <functional>
 #include <string>
 
-#include "RecordingView.h"
-#include "TestBitmaps.h"
+#include "toolkit/native/RecordingView.h"
+#include "toolkit/TestBitmaps.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
