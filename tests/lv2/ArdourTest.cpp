@@ -13,7 +13,7 @@
 #include "core/Vendor.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
-#include "qpxhost/ToolRun.h"
+#include "support/ToolRun.h"
 
 namespace {
 
