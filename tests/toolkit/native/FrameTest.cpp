@@ -2,7 +2,7 @@
 
 #include "RecordingView.h"
 #include "TestBitmaps.h"
-#include "support/EditLog.h"
+#include "hosting/EditLog.h"
 #include "platform/headless/HeadlessDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
