@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "TestHost.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 

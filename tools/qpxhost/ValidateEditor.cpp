@@ -3,7 +3,7 @@
 
 #include "Validation.h"
 #include "platform/InputFlags.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 
