@@ -2,10 +2,10 @@
 
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
-#include "platform/win32/HostDragDrop.h"
-#include "platform/win32/HostWindow.h"
-#include "platform/win32/UserInput.h"
-#include "platform/win32/WindowDiagnostics.h"
+#include "platform/win32/testing/HostDragDrop.h"
+#include "platform/win32/testing/HostWindow.h"
+#include "platform/win32/testing/UserInput.h"
+#include "platform/win32/testing/WindowDiagnostics.h"
 
 #include "plugin/Opcodes.h"
 #include "toolkit/DropTakingView.h"

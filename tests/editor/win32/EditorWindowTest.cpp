@@ -5,9 +5,9 @@
 
 #include "support/EditLog.h"
 #include "TestHost.h"
-#include "platform/win32/HostWindow.h"
-#include "platform/win32/UserInput.h"
-#include "platform/win32/WindowDiagnostics.h"
+#include "platform/win32/testing/HostWindow.h"
+#include "platform/win32/testing/UserInput.h"
+#include "platform/win32/testing/WindowDiagnostics.h"
 
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/InputFlags.h"
-#include "platform/win32/HostWindow.h"
+#include "platform/win32/testing/HostWindow.h"
 #include "platform/ModuleInstance.h"
 #include "toolkit/Frame.h"
 
