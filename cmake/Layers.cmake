@@ -47,9 +47,27 @@ function(dravenhol_layer_link target)
   set_target_properties(${target} PROPERTIES DRAVENHOL_REACH "${reach}")
 endfunction()
 
+# Folders of test support inside a layer's folder: no layer may include them, and they are no part
+# of the layer around them. Only tests and the test host link them.
+set(DRAVENHOL_TEST_FOLDERS platform/headless/testing platform/win32/testing)
+
+# Every header and source in a layer's folder is checked, whatever target builds it (or none, as for
+# a header alone), except the folders of the layers and the test support inside it.
+function(dravenhol_layer_files folder folders result)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.h ${CMAKE_SOURCE_DIR}/${folder}/*.cpp
+       ${CMAKE_SOURCE_DIR}/${folder}/*.c)
+  foreach(inner IN LISTS folders)
+    string(FIND "${inner}" "${folder}/" at)
+    if(at EQUAL 0)
+      list(FILTER files EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${inner}/")
+    endif()
+  endforeach()
+  set(${result} ${files} PARENT_SCOPE)
+endfunction()
+
 function(dravenhol_add_layer_checks)
   get_property(layers GLOBAL PROPERTY DRAVENHOL_LAYERS)
-  set(folders "")
+  set(folders ${DRAVENHOL_TEST_FOLDERS})
   foreach(layer IN LISTS layers)
     get_target_property(folder ${layer} DRAVENHOL_FOLDER)
     list(APPEND folders ${folder})
@@ -57,20 +75,7 @@ function(dravenhol_add_layer_checks)
   foreach(layer IN LISTS layers)
     get_target_property(folder ${layer} DRAVENHOL_FOLDER)
     get_target_property(reach ${layer} DRAVENHOL_REACH)
-    get_target_property(sources ${layer} SOURCES)
-    get_target_property(sourceDir ${layer} SOURCE_DIR)
-    set(files "")
-    foreach(source IN LISTS sources)
-      if(NOT source MATCHES "^\\$<")
-        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${sourceDir})
-        list(APPEND files ${path})
-        string(REGEX REPLACE "\\.(cpp|c)$" ".h" header ${path})
-        if(EXISTS ${header})
-          list(APPEND files ${header})
-        endif()
-      endif()
-    endforeach()
-    list(REMOVE_DUPLICATES files)
+    dravenhol_layer_files(${folder} "${folders}" files)
     set(stamp ${CMAKE_BINARY_DIR}/layers/${layer}.checked)
     add_custom_command(OUTPUT ${stamp}
       COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DREACH=${reach}" "-DFOLDERS=${folders}" "-DFILES=${files}"

@@ -96,12 +96,16 @@ void blendBlock(NativeContext dest, const Rect& destBlock, NativeContext source,
 class WindowEvents {
  public:
   virtual void paintRequested(NativeContext context, const Rect& area) = 0;
-  virtual void buttonPressed(Point where) = 0;
-  // While the window holds the pointer (capturePointer): where it went, wherever that is, and the
-  // state of the buttons and keys there, as InputFlag bits.
+  // Every pointer event carries the state of the buttons and keys at that event, as InputFlag bits;
+  // a press's state has the pressed button.
+  virtual void buttonPressed(Point where, int32_t state) = 0;
+  // While the window holds the pointer (capturePointer): where it went, wherever that is.
   virtual void pointerMoved(Point where, int32_t state) = 0;
   // A button went up while the window holds the pointer; `state` no longer has it.
   virtual void buttonReleased(Point where, int32_t state) = 0;
+  // The wheel turned over the window by `distance` notches, positive away from the user; true when
+  // a view used the turn.
+  virtual bool wheelTurned(Point where, float distance, int32_t state) = 0;
   // Something else took the pointer away from the window before the release.
   virtual void pointerCaptureLost() = 0;
   virtual void windowDestroyed() = 0;
@@ -147,8 +151,6 @@ void revokeDropTarget(NativeWindow window);
 // The services below belong to the windowing system that shows `window` (any window of the editor,
 // or the host's parent window); a backend with one system for the whole process may ignore it.
 
-// Live pointer and key state, as ButtonLeft | ButtonMiddle | ButtonRight | KeyShift | KeyControl | KeyAlt.
-int32_t mouseButtons(NativeWindow window);
 // In screen pixels.
 Point cursorPosition(NativeWindow window);
 NativeCursor currentCursor(NativeWindow window);

@@ -134,6 +134,6 @@ platform::NativeWindow Canvas::pointerWindow() const {
   return frame ? frame->window : nullptr;
 }
 
-int32_t Canvas::mouseButtons() { return platform::mouseButtons(pointerWindow()); }
+int32_t Canvas::mouseButtons() { return frame ? frame->pointerState : 0; }
 
 void Canvas::mousePosition(Point& out) { out = pointerInWindow(pointerWindow()); }

@@ -8,7 +8,7 @@
 class Frame;
 
 // One native device context for the length of one drawing or mouse operation: current pen, brush,
-// text colour and font, an offset added to every coordinate, and the live pointer state.
+// text colour and font, an offset added to every coordinate, and the pointer's state.
 class Canvas {
  public:
   Canvas(Frame* frame, platform::NativeContext context, platform::NativeWindow window);
@@ -29,6 +29,8 @@ class Canvas {
   void setTextColor(Color c);
   void selectFont(int32_t id, int32_t size, int32_t style);
   void drawTextLine(const char* text, Rect r, bool opaque, int32_t alignment);
+  // The buttons and keys of the pointer event being handled (its frame's last), not asked of the
+  // window system: a press's view sees the state the press came with.
   int32_t mouseButtons();
   // Relative to the window the canvas was made for (an off-screen canvas: its frame's window); the
   // offset does not apply.

@@ -165,10 +165,14 @@ void Frame::endPointerHold() {
 }
 
 bool Frame::onWheelTurn(Canvas* canvas, Point, float distance) {
-  View* view = viewUnderMouse();
-  if (view == nullptr) return false;
   Point where{0, 0};
   mousePosition(where);
+  return turnWheelAt(canvas, where, distance);
+}
+
+bool Frame::turnWheelAt(Canvas* canvas, Point where, float distance) {
+  View* view = viewAt(where);
+  if (view == nullptr) return false;
   if (canvas) return view->onWheelTurn(canvas, where, distance);
   WindowCanvas temporary(this, window);
   return view->onWheelTurn(temporary.get(), where, distance);
@@ -287,9 +291,7 @@ void Frame::endOpenEdits() {
   while (!openEdits_.empty()) endParameterEdit(openEdits_.back());
 }
 
-View* Frame::viewUnderMouse() {
-  Point where{0, 0};
-  mousePosition(where);
+View* Frame::viewAt(Point where) {
   for (int32_t i = viewCount_ - 1; i >= 0; i--) {
     if (views[i]->bounds.contains(where)) return views[i];
   }

@@ -38,8 +38,12 @@ class Frame : public View {
   void onMouseCaptureLost() override;
   void refresh(Canvas* canvas) override;
   bool onDropItems(void** items, int32_t count, int32_t kind, Point where) override;
-  // The point passed in is ignored: the view under the pointer gets the pointer's own position.
+  // The host's wheel: the point passed in is ignored, the view under the pointer gets the pointer's
+  // own position.
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
+  // A wheel turn at `where` (window pixels) to the view under it, on `canvas` or, without one, on a
+  // canvas of the frame's window.
+  bool turnWheelAt(Canvas* canvas, Point where, float distance);
   FrameOwner* ownerEditor() override;
 
   // Takes over the creator's reference; false, and nothing changed, when the list cannot grow.
@@ -74,7 +78,8 @@ class Frame : public View {
   // gestures balance however a view's drag was cut short.
   void beginParameterEdit(int32_t index);
   void endParameterEdit(int32_t index);
-  View* viewUnderMouse();
+  // The topmost view whose bounds hold `where`, or none.
+  View* viewAt(Point where);
   bool mousePosition(Point& out);
   void setPointer(int32_t kind);
 
@@ -88,6 +93,9 @@ class Frame : public View {
   bool dropEnabled = false;
   platform::NativeWindow window = nullptr;
   platform::NativeCursor defaultPointer = nullptr;
+  // The buttons and keys of the last pointer event the window heard, as InputFlag bits: what the
+  // frame's canvases answer for the pointer's state.
+  int32_t pointerState = 0;
   // The painter of the popup menu that is open, for items it draws itself; none otherwise.
   MenuItemPainter* menuItemPainter = nullptr;
 

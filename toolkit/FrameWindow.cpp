@@ -23,23 +23,32 @@ void FrameWindow::paintRequested(platform::NativeContext context, const Rect& ar
   frame_->paintArea(&canvas, area);
 }
 
-// All three buttons take this path; the pressed view reads which are down from the canvas.
-void FrameWindow::buttonPressed(Point where) {
+// All three buttons take this path; the pressed view reads which are down from the canvas, which
+// answers with the state the press brought.
+void FrameWindow::buttonPressed(Point where, int32_t state) {
+  frame_->pointerState = state;
   WindowCanvas canvas(frame_, frame_->window);
   frame_->onMouseDown(canvas.get(), withinReach(where));
 }
 
 // The pointer passing over the window outside a drag reaches nobody, so it costs no canvas.
 void FrameWindow::pointerMoved(Point where, int32_t state) {
+  frame_->pointerState = state;
   if (frame_->pointerHolder() == nullptr) return;
   WindowCanvas canvas(frame_, frame_->window);
   frame_->onMouseMoved(canvas.get(), withinReach(where), state);
 }
 
 void FrameWindow::buttonReleased(Point where, int32_t state) {
+  frame_->pointerState = state;
   if (frame_->pointerHolder() == nullptr) return;
   WindowCanvas canvas(frame_, frame_->window);
   frame_->onMouseUp(canvas.get(), withinReach(where), state);
+}
+
+bool FrameWindow::wheelTurned(Point where, float distance, int32_t state) {
+  frame_->pointerState = state;
+  return frame_->turnWheelAt(nullptr, withinReach(where), distance);
 }
 
 void FrameWindow::pointerCaptureLost() { frame_->onMouseCaptureLost(); }

@@ -4,16 +4,17 @@
 class Frame;
 
 // Turns what happens to the frame's native window into frame calls: paints, button presses, the
-// pointer during a drag, drops and the window's destruction. The only door through which window
+// pointer during a drag, wheel turns, drops and the window's destruction. The only door through which window
 // messages enter the toolkit.
 class FrameWindow final : public platform::WindowEvents, public platform::DropEvents {
  public:
   explicit FrameWindow(Frame* frame) : frame_(frame) {}
 
   void paintRequested(platform::NativeContext context, const Rect& area) override;
-  void buttonPressed(Point where) override;
+  void buttonPressed(Point where, int32_t state) override;
   void pointerMoved(Point where, int32_t state) override;
   void buttonReleased(Point where, int32_t state) override;
+  bool wheelTurned(Point where, float distance, int32_t state) override;
   void pointerCaptureLost() override;
   void windowDestroyed() override;
   bool measureMenuItem(intptr_t itemData, Point& size) override;

@@ -4,6 +4,7 @@
 
 #include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
+#include "lv2/PortTable.h"
 
 namespace {
 
@@ -22,14 +23,13 @@ x11::WindowId PanelUi::widget() const { return display_ ? display_->xWindow() : 
 
 bool PanelUi::open() {
   if (isOpen()) return true;
-  display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height);
+  display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height, pluginName);
   std::unique_ptr<PluginEditor> editor(new (std::nothrow) PluginEditor(&effect_));
   if (!display_->isOpen() || editor == nullptr || editor->attachWindow(display_->window()) == 0) {
     display_.reset();
     return false;
   }
   editor_ = std::move(editor);
-  display_->setWheelListener(this);
   return true;
 }
 
@@ -65,8 +65,4 @@ void PanelUi::writePort(PortIndex port, float value) {
 
 void PanelUi::touchPort(PortIndex port, bool grabbed) {
   if (host_.touch) host_.touch(host_.touchHandle, port, grabbed);
-}
-
-void PanelUi::wheelTurned(float distance) {
-  if (editor_) editor_->wheelMoved(distance);
 }

@@ -23,7 +23,7 @@ struct UiHostFeatures {
 // One UI instance: the panel in an X window of its own connection, bound to the plug-in's ports.
 // Inside a host's window the panel opens with the instance; as a top-level window it opens on
 // show() and closes on hide().
-class PanelUi final : private PortBoundEffect::PortWriter, private x11::WheelListener {
+class PanelUi final : private PortBoundEffect::PortWriter {
  public:
   explicit PanelUi(const UiHostFeatures& host);
   ~PanelUi();
@@ -45,7 +45,6 @@ class PanelUi final : private PortBoundEffect::PortWriter, private x11::WheelLis
  private:
   void writePort(PortIndex port, float value) override;
   void touchPort(PortIndex port, bool grabbed) override;
-  void wheelTurned(float distance) override;
   bool open();
   void close();
 

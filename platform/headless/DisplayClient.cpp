@@ -24,7 +24,7 @@ NativeWindow createFrameWindow(NativeWindow parent, int32_t width, int32_t heigh
   if (server == nullptr) return nullptr;
   NativeWindow window = server->createChildWindow(parent, "Window", width, height, events);
   if (window == nullptr) return nullptr;
-  server->watchObjects(&backendObjects);
+  if (window->probe) window->probe->watchObjects(&backendObjects);
   countNativeObjectMade();
   return window;
 }
@@ -51,11 +51,6 @@ void capturePointer(NativeWindow window) {
 
 void releasePointer(NativeWindow window) {
   if (window) window->server->releasePointer(window);
-}
-
-int32_t mouseButtons(NativeWindow window) {
-  headless::DisplayServer* server = serverOf(window);
-  return server ? server->mouseButtons() : 0;
 }
 
 Point cursorPosition(NativeWindow window) {
@@ -90,12 +85,13 @@ void dispatchOnePendingPaint(NativeWindow window) {
   if (headless::DisplayServer* server = serverOf(window)) server->dispatchOnePendingPaint();
 }
 
+// No window system of this backend has OLE; only a display made for checking keeps count.
 void initializeOle(NativeWindow window) {
-  if (headless::DisplayServer* server = serverOf(window)) server->changeOleBalance(1);
+  if (window && window->probe) window->probe->changeOleBalance(1);
 }
 
 void uninitializeOle(NativeWindow window) {
-  if (headless::DisplayServer* server = serverOf(window)) server->changeOleBalance(-1);
+  if (window && window->probe) window->probe->changeOleBalance(-1);
 }
 
 NativeWindow createEditControl(NativeWindow parent, const Rect& area, const char* text, TextPlacement alignment,

@@ -6,17 +6,9 @@
 // How the headless backend talks to the display that shows its windows, as a program talks to its
 // display server. The host program creates the display (headless::Display) and hands its window to
 // the editor as the parent; every copy of the backend, the one inside a loaded module included,
-// reaches the display only through these calls, which run the host's own code.
+// reaches the display only through these calls, which run the host's own code. The pointer's buttons
+// and keys travel with its events (platform::WindowEvents), so no call asks for them.
 namespace headless {
-
-// The live native objects of one copy of the backend, for a host that watches a module for leaks.
-class ObjectCounter {
- public:
-  virtual int32_t liveObjects() const = 0;
-
- protected:
-  ~ObjectCounter() = default;
-};
 
 class DisplayServer {
  public:
@@ -40,7 +32,6 @@ class DisplayServer {
   virtual void capturePointer(platform::NativeWindow window) = 0;
   // Nothing when another window holds the pointer.
   virtual void releasePointer(platform::NativeWindow window) = 0;
-  virtual int32_t mouseButtons() = 0;
   virtual Point cursorPosition() = 0;
   virtual platform::NativeCursor currentCursor() = 0;
   virtual platform::NativeCursor systemCursor(int32_t kind) = 0;
@@ -48,11 +39,6 @@ class DisplayServer {
 
   virtual uint32_t tickCount() = 0;
   virtual void sleep(uint32_t millis) = 0;
-  // +1 for an initialisation of OLE, -1 for the matching uninitialisation.
-  virtual void changeOleBalance(int32_t change) = 0;
-  // The backend copy behind `counter` draws on this display; the counter must outlive the calls
-  // that read it (a module's stays valid while the module is loaded).
-  virtual void watchObjects(const ObjectCounter* counter) = 0;
 
   // A single-line edit control over `area` of `parent`, as platform::createEditControl describes.
   virtual platform::NativeWindow createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/headless/DisplayProbe.h"
 #include "platform/headless/DisplayServer.h"
 
 // The objects behind the headless backend's handles.
@@ -38,10 +39,12 @@ struct FontTag {
   FontFace* face;  // none when no face could be found: text then draws nothing
 };
 
-// Every window handle of the headless backend starts with the display server that shows it; what
-// else a window holds is the server's own business.
+// Every window handle of the headless backend starts with the display server that shows it and the
+// probe of a display made for checking (none on a real one); what else a window holds is the
+// server's own business.
 struct WindowTag {
   headless::DisplayServer* server;
+  headless::DisplayProbe* probe;
 };
 
 // A popup menu as the backend builds it; the display reads it when it shows the menu.

@@ -1,13 +1,10 @@
 #include <ole2.h>
 
 #include "platform/win32/Win32Handles.h"
-#include "platform/InputFlags.h"
 
 namespace platform {
 
 namespace {
-
-bool isDown(int virtualKey) { return (GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 
 // The system pointers of frame pointer kinds 1 to 6.
 const WORD systemPointerIds[] = {32514 /* IDC_WAIT */,   32644 /* IDC_SIZEWE */,   32645 /* IDC_SIZENS */,
@@ -17,19 +14,6 @@ const WORD systemPointerIds[] = {32514 /* IDC_WAIT */,   32644 /* IDC_SIZEWE */,
 MSG pendingPaint;
 
 }  // namespace
-
-int32_t mouseButtons(NativeWindow) {
-  const struct {
-    int virtualKey;
-    int32_t flag;
-  } keys[] = {{VK_LBUTTON, ButtonLeft}, {VK_MBUTTON, ButtonMiddle}, {VK_RBUTTON, ButtonRight},
-              {VK_SHIFT, KeyShift},     {VK_CONTROL, KeyControl},   {VK_MENU, KeyAlt}};
-  int32_t flags = 0;
-  for (const auto& key : keys) {
-    if (isDown(key.virtualKey)) flags |= key.flag;
-  }
-  return flags;
-}
 
 Point cursorPosition(NativeWindow) {
   POINT p{};

@@ -92,10 +92,8 @@ int32_t pointerState(WPARAM keys) {
 // Windows reports no movement while a pressed button is held still, yet a drag follows the pointer
 // from the moment the button goes down: a window that took the pointer during the press hears where
 // it is at once, while the button is still down.
-void followPress(HWND window, WindowEvents* events) {
-  if (GetCapture() != window) return;
-  int32_t state = mouseButtons(toWindow(window));
-  if ((state & ButtonLeft) == 0) return;
+void followPress(HWND window, WindowEvents* events, int32_t state) {
+  if (GetCapture() != window || (GetAsyncKeyState(VK_LBUTTON) & 0x8000) == 0) return;
   POINT p{};
   GetCursorPos(&p);
   ScreenToClient(window, &p);
@@ -124,8 +122,8 @@ LRESULT CALLBACK frameWindowProc(HWND window, UINT message, WPARAM first, LPARAM
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN:
-      events->buttonPressed(pressPosition(second));
-      followPress(window, events);
+      events->buttonPressed(pressPosition(second), pointerState(first));
+      followPress(window, events, pointerState(first));
       return 0;
     case WM_MOUSEMOVE:
       events->pointerMoved(capturedPosition(second), pointerState(first));

@@ -4,8 +4,9 @@
 
 namespace x11 {
 
-EditorDisplay::EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height)
-    : server_(new Server(displayName, parent, width, height, failure_)) {}
+EditorDisplay::EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height,
+                             const char* title)
+    : server_(new Server(displayName, parent, width, height, title, failure_)) {}
 
 EditorDisplay::~EditorDisplay() = default;
 
@@ -13,6 +14,5 @@ bool EditorDisplay::isOpen() const { return server_->isOpen(); }
 platform::NativeWindow EditorDisplay::window() const { return isOpen() ? server_->window() : nullptr; }
 WindowId EditorDisplay::xWindow() const { return server_->xWindow(); }
 bool EditorDisplay::idle() { return server_->idle(); }
-void EditorDisplay::setWheelListener(WheelListener* listener) { server_->setWheelListener(listener); }
 
 }  // namespace x11

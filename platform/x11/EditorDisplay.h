@@ -15,21 +15,11 @@ namespace x11 {
 // An X window id as a host hands it over.
 using WindowId = unsigned long;
 
-// Where the wheel goes: the frame's window events have no wheel, the editor hears it from its host.
-class WheelListener {
- public:
-  // Positive away from the user, one per notch.
-  virtual void wheelTurned(float distance) = 0;
-
- protected:
-  ~WheelListener() = default;
-};
-
 class EditorDisplay {
  public:
   // Connects to `displayName` (none: $DISPLAY) and makes a width x height window inside `parent`
-  // (0: a top-level window). See isOpen() and failure().
-  EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height);
+  // (0: a top-level window, which the window manager shows with `title`). See isOpen() and failure().
+  EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height, const char* title);
   // Closes the window and the connection, whether or not the host destroyed its window first.
   ~EditorDisplay();
   EditorDisplay(const EditorDisplay&) = delete;
@@ -46,8 +36,6 @@ class EditorDisplay {
   // Handles what the X server sent without waiting for more, lets the editor's windows paint and
   // shows what changed. False once the window is gone (the host destroyed it or the user closed it).
   bool idle();
-
-  void setWheelListener(WheelListener* listener);
 
  private:
   class Server;

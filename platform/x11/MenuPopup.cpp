@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/Fonts.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/Screen.h"
 #include "platform/x11/ErrorTrap.h"
 #include "platform/x11/Presenter.h"
 
@@ -127,7 +127,17 @@ class MenuLayout {
   Point size{0, 0};
 };
 
-// The menu's picture, drawn by the rasterizer into an in-memory display the size of the popup.
+// A screen only drawn on: no window of it runs, so it has no clock and opens no menus.
+class PictureScreen final : public headless::Screen {
+ public:
+  using headless::Screen::Screen;
+  uint32_t tickCount() override { return 0; }
+  void sleep(uint32_t) override {}
+  uint32_t doubleClickMillis() override { return 0; }
+  int32_t trackPopupMenu(platform::NativeMenu, Point, bool) override { return -1; }
+};
+
+// The menu's picture, drawn by the rasterizer onto a screen the size of the popup.
 class MenuPicture {
  public:
   MenuPicture(const platform::MenuTag& menu)
@@ -136,7 +146,7 @@ class MenuPicture {
         surface_(std::max(layout_.size.x, 1), std::max(layout_.size.y, 1)) {}
 
   const MenuLayout& layout() const { return layout_; }
-  const headless::Display& surface() const { return surface_; }
+  const headless::Screen& surface() const { return surface_; }
 
   void draw(int highlighted) {
     Context context(surface_, font_);
@@ -150,7 +160,7 @@ class MenuPicture {
   // A window context of a display with the menu's font selected, for as long as it lives.
   class Context {
    public:
-    Context(headless::Display& display, platform::NativeFont font)
+    Context(headless::Screen& display, platform::NativeFont font)
         : window_(display.window()), context_(platform::windowContext(window_)), previous_(platform::select(context_, font)) {
       platform::setTransparentBackground(context_, true);
     }
@@ -223,9 +233,9 @@ class MenuPicture {
   }
 
   FontHolder font_;
-  headless::Display measure_;
+  PictureScreen measure_;
   MenuLayout layout_;
-  headless::Display surface_;
+  PictureScreen surface_;
 };
 
 // The popup window, mapped over everything, with the pointer and the keyboard grabbed while it

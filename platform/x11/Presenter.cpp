@@ -2,7 +2,7 @@
 
 #include <X11/Xutil.h>
 
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/Screen.h"
 
 namespace x11 {
 
@@ -84,7 +84,7 @@ Presenter::~Presenter() {
   XFreeGC(connection_, gc_);
 }
 
-void Presenter::present(const headless::Display& pixels, const Rect& area) {
+void Presenter::present(const headless::Screen& pixels, const Rect& area) {
   Rect shown = intersection(area, {0, 0, image_->width, image_->height});
   if (shown.isEmpty()) return;
   for (int32_t y = shown.top; y < shown.bottom; y++) {

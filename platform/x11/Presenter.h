@@ -9,10 +9,10 @@
 #include "platform/Geometry.h"
 
 namespace headless {
-class Display;
+class Screen;
 }
 
-// Shows the pixels of an in-memory display in an X window: native colour values converted into the
+// Shows the pixels of a screen of the software rasterizer in an X window: native colour values converted into the
 // window visual's channel layout in an XImage of the client's byte order (Xlib swaps for a server
 // of the other order). 24- and 32-bit TrueColor visuals with 8-bit channels only.
 namespace x11 {
@@ -39,7 +39,7 @@ class Presenter {
   Presenter& operator=(const Presenter&) = delete;
 
   // Copies `area` (window pixels) of `pixels` to the window.
-  void present(const headless::Display& pixels, const Rect& area);
+  void present(const headless::Screen& pixels, const Rect& area);
 
  private:
   Presenter(::Display* connection, Window target, XImage* image, GC gc, PixelLayout layout,

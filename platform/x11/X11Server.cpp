@@ -24,6 +24,8 @@ constexpr long nanosPerMilli = 1000000;
 constexpr size_t typedCapacity = 16;
 constexpr char firstPrintable = 0x20;
 constexpr char deleteCharacter = 0x7F;
+// X leaves the double-click interval to each toolkit; this is the one most of them use.
+constexpr uint32_t commonDoubleClickMillis = 500;
 
 int32_t buttonFlag(unsigned button) {
   switch (button) {
@@ -93,8 +95,9 @@ constexpr unsigned draggingEvents = ButtonReleaseMask | PointerMotionMask | Butt
 
 }  // namespace
 
-EditorDisplay::Server::Server(const char* displayName, Window parent, int32_t width, int32_t height, std::string& why)
-    : connection_(XOpenDisplay(displayName)), screen_(width, height, {0, 0}, this) {
+EditorDisplay::Server::Server(const char* displayName, ::Window parent, int32_t width, int32_t height,
+                              const char* title, std::string& why)
+    : headless::Screen(width, height), connection_(XOpenDisplay(displayName)) {
   if (connection_ == nullptr) {
     why = "cannot connect to the X server";
     return;
@@ -103,7 +106,7 @@ EditorDisplay::Server::Server(const char* displayName, Window parent, int32_t wi
     why = "the editor has no size";
     return;
   }
-  createWindow(parent, width, height, why);
+  createWindow(parent, width, height, title, why);
 }
 
 // A window the host destroyed with its own is not destroyed again; whatever the server says about
@@ -127,7 +130,8 @@ EditorDisplay::Server::~Server() {
   XCloseDisplay(connection_);
 }
 
-bool EditorDisplay::Server::createWindow(Window parent, int32_t width, int32_t height, std::string& why) {
+bool EditorDisplay::Server::createWindow(::Window parent, int32_t width, int32_t height, const char* title,
+                                         std::string& why) {
   ErrorTrap trap(connection_);
   topLevel_ = parent == 0;
   parent_ = topLevel_ ? DefaultRootWindow(connection_) : parent;
@@ -148,7 +152,7 @@ bool EditorDisplay::Server::createWindow(Window parent, int32_t width, int32_t h
   window_ = XCreateWindow(connection_, parent_, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                           depth_, InputOutput, visual_, setMask, &set);
   if (topLevel_) {
-    XStoreName(connection_, window_, "Dravenhol");
+    XStoreName(connection_, window_, title);
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PMinSize | PMaxSize;
     hints->min_width = hints->max_width = width;
@@ -188,7 +192,7 @@ bool EditorDisplay::Server::idle() {
   XEvent event;
   while (!gone_ && nextEvent(event)) handle(event);
   if (gone_) return false;
-  screen_.paintAll();
+  paintAll();
   presentChanges();
   XFlush(connection_);
   return true;
@@ -206,17 +210,16 @@ void EditorDisplay::Server::handle(XEvent& event) {
       handleButtonPress(event.xbutton);
       break;
     case ButtonRelease:
-      buttonReleased({event.xbutton.x, event.xbutton.y},
-                     flagsOf(event.xbutton.state) & ~buttonFlag(event.xbutton.button));
+      pointerTo({event.xbutton.x, event.xbutton.y}, flagsOf(event.xbutton.state) & ~buttonFlag(event.xbutton.button));
       break;
     case MotionNotify:
-      pointerMoved({event.xmotion.x, event.xmotion.y}, flagsOf(event.xmotion.state));
+      pointerTo({event.xmotion.x, event.xmotion.y}, flagsOf(event.xmotion.state));
       break;
     case KeyPress:
       handleKey(event.xkey);
       break;
     case FocusOut:
-      if (keyboardFocusLeft(event.xfocus)) screen_.moveKeyboardFocusAway();
+      if (keyboardFocusLeft(event.xfocus)) moveKeyboardFocusAway();
       break;
     case DestroyNotify:
       if (event.xdestroywindow.window == window_ || event.xdestroywindow.window == parent_) windowGone();
@@ -232,49 +235,32 @@ void EditorDisplay::Server::handle(XEvent& event) {
   }
 }
 
+// A press that took the pointer also hears where it is at once, as a drag's first step: a click
+// that holds still still moves a slider's handle to it.
 void EditorDisplay::Server::handleButtonPress(const XButtonEvent& event) {
   Point where{event.x, event.y};
+  int32_t state = flagsOf(event.state);
   if (event.button == wheelAway || event.button == wheelToward) {
-    if (wheel_) wheel_->wheelTurned(event.button == wheelAway ? 1.0f : -1.0f);
+    wheelAt(where, event.button == wheelAway ? 1.0f : -1.0f, state);
     return;
   }
   int32_t flag = buttonFlag(event.button);
-  if (flag != 0) pointerPressed(where, flagsOf(event.state) | flag);
-}
-
-// A press that took the pointer also hears where it is at once, as a drag's first step: a click
-// that holds still still moves a slider's handle to it.
-void EditorDisplay::Server::pointerPressed(Point where, int32_t flags) {
-  pointer_ = where;
-  pointerFlags_ = flags;
-  screen_.scriptPointer({{where, flags}});
-  screen_.press(where);
-  if (screen_.pointerHolder() != nullptr) screen_.placePointer(where, flags);
-}
-
-void EditorDisplay::Server::pointerMoved(Point where, int32_t flags) {
-  pointer_ = where;
-  pointerFlags_ = flags;
-  screen_.placePointer(where, flags);
-}
-
-void EditorDisplay::Server::buttonReleased(Point where, int32_t flags) {
-  pointer_ = where;
-  pointerFlags_ = flags;
-  screen_.placePointer(where, flags);
+  if (flag == 0) return;
+  pressAt(where, state | flag);
+  if (pointerHolder() != nullptr) pointerTo(where, state | flag);
 }
 
 // The press's implicit grab already keeps the pointer's events coming while a button is down; the
 // explicit grab also keeps them when the press came before the window was ours to hear.
 void EditorDisplay::Server::capturePointer(platform::NativeWindow window) {
-  screen_.capturePointer(window);
+  headless::Screen::capturePointer(window);
   if (gone_) return;
   ErrorTrap trap(connection_);
   XGrabPointer(connection_, window_, False, draggingEvents, GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
 }
 
 void EditorDisplay::Server::releasePointer(platform::NativeWindow window) {
-  screen_.releasePointer(window);
+  headless::Screen::releasePointer(window);
   if (gone_) return;
   ErrorTrap trap(connection_);
   XUngrabPointer(connection_, CurrentTime);
@@ -286,17 +272,17 @@ void EditorDisplay::Server::handleKey(XKeyEvent& event) {
   int length = XLookupString(&event, typed, static_cast<int>(sizeof typed - 1), &symbol, nullptr);
   headless::EditKey key;
   if (symbol == XK_Return || symbol == XK_KP_Enter) {
-    screen_.pressEnter();
+    pressEnter();
   } else if (symbol == XK_Escape) {
-    screen_.pressEscape();
+    pressEscape();
   } else if (editKeyOf(symbol, key)) {
-    screen_.pressEditKey(key);
+    pressEditKey(key);
   } else if (length > 0) {
     std::string text;
     for (int i = 0; i < length; i++) {
       if (typed[i] >= firstPrintable && typed[i] != deleteCharacter) text += typed[i];
     }
-    if (!text.empty()) screen_.typeText(text);
+    if (!text.empty()) typeText(text);
   }
 }
 
@@ -304,7 +290,7 @@ void EditorDisplay::Server::handleKey(XKeyEvent& event) {
 // where the focus is now.
 bool EditorDisplay::Server::keyboardFocusLeft(const XFocusChangeEvent& event) {
   if (event.mode != NotifyNormal || event.detail == NotifyInferior) return false;
-  Window focus = 0;
+  ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(connection_, &focus, &revert);
   return focus != window_;
@@ -315,7 +301,7 @@ bool EditorDisplay::Server::keyboardFocusLeft(const XFocusChangeEvent& event) {
 // windows.
 void EditorDisplay::Server::giveBackFocus() {
   if (!tookFocus_) return;
-  Window focus = 0;
+  ::Window focus = 0;
   int revert = 0;
   XGetInputFocus(connection_, &focus, &revert);
   if (focus == window_ || focus == parent_ || focus == None || gone_) {
@@ -328,59 +314,38 @@ void EditorDisplay::Server::giveBackFocus() {
 void EditorDisplay::Server::windowGone() {
   if (gone_) return;
   gone_ = true;
-  screen_.destroyWindows();
+  destroyWindows();
 }
 
-void EditorDisplay::Server::presentChanges() { present(screen_.takeChangedArea()); }
+void EditorDisplay::Server::presentChanges() { present(takeChangedArea()); }
 
 // The host may destroy its window at any moment, so drawing into ours can fail before the server's
 // news of it arrives: such a failure stays inside this connection.
 void EditorDisplay::Server::present(const Rect& area) {
   if (gone_ || presenter_ == nullptr || area.isEmpty()) return;
   ErrorTrap trap(connection_);
-  presenter_->present(screen_, area);
+  presenter_->present(*this, area);
 }
 
 platform::NativeWindow EditorDisplay::Server::createChildWindow(platform::NativeWindow parent, const char* title,
                                                                int32_t width, int32_t height,
                                                                platform::WindowEvents* events) {
-  return gone_ ? nullptr : screen_.createChildWindow(parent, title, width, height, events);
-}
-
-void EditorDisplay::Server::destroyChildWindow(platform::NativeWindow window) {
-  screen_.destroyChildWindow(window);
-}
-
-Rect EditorDisplay::Server::screenRect(platform::NativeWindow window) { return screen_.screenRect(window); }
-
-uint32_t* EditorDisplay::Server::windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) {
-  return screen_.windowRow(window, y, left, right);
+  return gone_ ? nullptr : headless::Screen::createChildWindow(parent, title, width, height, events);
 }
 
 void EditorDisplay::Server::dispatchOnePendingPaint() {
-  screen_.dispatchOnePendingPaint();
+  headless::Screen::dispatchOnePendingPaint();
   presentChanges();
 }
 
-bool EditorDisplay::Server::acceptDrops(platform::NativeWindow window, platform::DropEvents* events) {
-  return screen_.acceptDrops(window, events);
-}
-
-// The state of the pointer's last event: controls read the modifiers of a press and a click.
-int32_t EditorDisplay::Server::mouseButtons() { return pointerFlags_; }
-
-Point EditorDisplay::Server::cursorPosition() { return pointer_; }
-
-platform::NativeCursor EditorDisplay::Server::currentCursor() { return screen_.currentCursor(); }
-platform::NativeCursor EditorDisplay::Server::systemCursor(int32_t kind) { return screen_.systemCursor(kind); }
 // The arrow is the host's own pointer; the others are made once per display.
 void EditorDisplay::Server::showCursor(platform::NativeCursor cursor) {
   static_assert(sizeof cursorShapes / sizeof cursorShapes[0] == systemCursorCount);
-  screen_.showCursor(cursor);
+  headless::Screen::showCursor(cursor);
   if (gone_ || cursor == nullptr) return;
   Cursor shown = None;
   for (size_t i = 0; i < systemCursorCount; i++) {
-    if (cursor != screen_.systemCursor(firstSystemCursor + static_cast<int32_t>(i))) continue;
+    if (cursor != systemCursor(firstSystemCursor + static_cast<int32_t>(i))) continue;
     if (cursors_[i] == None) cursors_[i] = XCreateFontCursor(connection_, cursorShapes[i]);
     shown = cursors_[i];
   }
@@ -406,15 +371,12 @@ void EditorDisplay::Server::sleep(uint32_t millis) {
   }
 }
 
-void EditorDisplay::Server::changeOleBalance(int32_t change) { screen_.changeOleBalance(change); }
-void EditorDisplay::Server::watchObjects(const headless::ObjectCounter* counter) { screen_.watchObjects(counter); }
-
 // Keys reach a child window only while it has the keyboard focus, so an edit control takes it.
 platform::NativeWindow EditorDisplay::Server::createEditControl(platform::NativeWindow parent, const Rect& area,
                                                                const char* text, platform::TextPlacement alignment,
                                                                const platform::FontDescription& font,
                                                                platform::EditControlEvents* events) {
-  platform::NativeWindow edit = screen_.createEditControl(parent, area, text, alignment, font, events);
+  platform::NativeWindow edit = headless::Screen::createEditControl(parent, area, text, alignment, font, events);
   if (edit != nullptr && !gone_) {
     ErrorTrap trap(connection_);
     if (!tookFocus_) XGetInputFocus(connection_, &focusBefore_, &revertBefore_);
@@ -424,11 +386,7 @@ platform::NativeWindow EditorDisplay::Server::createEditControl(platform::Native
   return edit;
 }
 
-void EditorDisplay::Server::readEditText(platform::NativeWindow edit, char* text, int32_t capacity) {
-  screen_.readEditText(edit, text, capacity);
-}
-
-uint32_t EditorDisplay::Server::doubleClickMillis() { return screen_.doubleClickMillis(); }
+uint32_t EditorDisplay::Server::doubleClickMillis() { return commonDoubleClickMillis; }
 
 int32_t EditorDisplay::Server::trackPopupMenu(platform::NativeMenu menu, Point screen, bool) {
   if (gone_ || menu == nullptr) return -1;

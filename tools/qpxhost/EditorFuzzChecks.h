@@ -5,7 +5,7 @@
 #include <string>
 
 #include "EffectModule.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 
 struct ValidationContext;
 

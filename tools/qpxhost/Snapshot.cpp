@@ -12,7 +12,7 @@
 #include "PendingFile.h"
 #include "ToolError.h"
 #include "platform/InputFlags.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 

@@ -4,7 +4,7 @@
 #include "Validation.h"
 #include "hosting/EditLog.h"
 #include "platform/InputFlags.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 

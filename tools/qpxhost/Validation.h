@@ -9,7 +9,7 @@
 #include "EffectModule.h"
 #include "Transport.h"
 #include "ValidationReport.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "plugin/EditorRect.h"
 
 // What every group of checks shares: the module, kept loaded, and one seeded random source.

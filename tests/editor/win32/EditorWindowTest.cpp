@@ -6,9 +6,9 @@
 #include "hosting/EditLog.h"
 #include "support/TestHost.h"
 #include "support/PanelPoints.h"
-#include "platform/win32/HostWindow.h"
-#include "platform/win32/UserInput.h"
-#include "platform/win32/WindowDiagnostics.h"
+#include "platform/win32/testing/HostWindow.h"
+#include "platform/win32/testing/UserInput.h"
+#include "platform/win32/testing/WindowDiagnostics.h"
 
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"

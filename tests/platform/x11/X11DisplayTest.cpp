@@ -19,7 +19,7 @@
 #include "support/TestHost.h"
 #include "support/PanelPoints.h"
 #include "core/Parameters.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "platform/x11/EditorDisplay.h"
 #include "platform/x11/Presenter.h"
 #include "plugin/EditorRect.h"
@@ -71,7 +71,7 @@ class X11Editor : public testing::Test {
   }
 
   std::unique_ptr<x11::EditorDisplay> openEditor() {
-    auto display = std::make_unique<x11::EditorDisplay>(nullptr, parent, panelWidth, panelHeight);
+    auto display = std::make_unique<x11::EditorDisplay>(nullptr, parent, panelWidth, panelHeight, "");
     EXPECT_TRUE(display->isOpen()) << display->failure();
     effect->dispatch(OP_EDITOR_OPEN, 0, 0, display->window());
     display->idle();
@@ -168,9 +168,13 @@ TEST(PixelLayout, PutsEachChannelWhereTheVisualWantsItAndRefusesOthers) {
   }
 }
 
-TEST_F(X11Editor, WithoutAParentTheEditorGetsATopLevelWindow) {
-  x11::EditorDisplay display(nullptr, 0, panelWidth, panelHeight);
+TEST_F(X11Editor, WithoutAParentTheEditorGetsATopLevelWindowWithTheGivenTitle) {
+  x11::EditorDisplay display(nullptr, 0, panelWidth, panelHeight, "Panel title");
   ASSERT_TRUE(display.isOpen()) << display.failure();
+  char* title = nullptr;
+  ASSERT_TRUE(XFetchName(host, display.xWindow(), &title));
+  EXPECT_STREQ(title, "Panel title");
+  XFree(title);
   Window root = 0;
   Window above = 0;
   Window* children = nullptr;
@@ -185,7 +189,7 @@ TEST_F(X11Editor, WithoutAParentTheEditorGetsATopLevelWindow) {
 
 TEST_F(X11Editor, AParentThatIsNoWindowIsRefusedWithAReason) {
   XErrorCount count;
-  x11::EditorDisplay display(nullptr, parent + 0x1000, panelWidth, panelHeight);
+  x11::EditorDisplay display(nullptr, parent + 0x1000, panelWidth, panelHeight, "");
   EXPECT_FALSE(display.isOpen());
   EXPECT_EQ(display.window(), nullptr);
   EXPECT_FALSE(display.failure().empty());
@@ -240,20 +244,17 @@ TEST_F(X11Editor, ADragWithRealInputTurnsAKnob) {
   closeEditor(display);
 }
 
-TEST_F(X11Editor, WheelTurnsGoToTheListenerOneNotchEach) {
-  struct Listener : x11::WheelListener {
-    float total = 0.0f;
-    int turns = 0;
-    void wheelTurned(float distance) override {
-      total += distance;
-      turns++;
-    }
-  } listener;
+TEST_F(X11Editor, WheelTurnsReachTheKnobUnderThePointerOneNotchEach) {
   auto display = openEditor();
-  display->setWheelListener(&listener);
+  float before = effect->param(ParamFeedback);
   xdotool("mousemove --window " + std::to_string(display->xWindow()) + " 35 176 click 4 click 4 click 5");
-  EXPECT_TRUE(pumpUntil(*display, [&] { return listener.turns == 3; }));
-  EXPECT_EQ(listener.total, 1.0f);
+  auto turns = [&] {
+    int heard = 0;
+    for (const auto& automation : testHost.automations) heard += automation.index == ParamFeedback ? 1 : 0;
+    return heard;
+  };
+  EXPECT_TRUE(pumpUntil(*display, [&] { return turns() == 3; })) << turns();
+  EXPECT_GT(effect->param(ParamFeedback), before) << "two notches away, one back";
   closeEditor(display);
 }
 

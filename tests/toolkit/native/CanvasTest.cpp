@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "platform/headless/HeadlessObjects.h"
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"
@@ -59,20 +59,37 @@ INSTANTIATE_TEST_SUITE_P(
                     FontCase{-1, 0, 0, 0, 12, {"Arial", -12, 700, false, 0x22}},
                     FontCase{6, 0, 0, 6, 9, {"Arial", -9, 400, false, 0x22}}));
 
-TEST(Canvas, MouseButtonsReportsButtonsAndModifiersTogether) {
-  headless::Display display(10, 10);
-  display.placePointer({0, 0}, ButtonLeft | KeyControl);
-  Canvas canvas(nullptr, nullptr, display.window());
-  EXPECT_EQ(canvas.mouseButtons(), 17);
+// The canvases of a frame answer the state of the pointer event the frame heard last, buttons and
+// keys together, an off-screen canvas too.
+TEST(Canvas, MouseButtonsAnswersTheStateThePressBrought) {
+  headless::Display display(40, 40);
+  struct Pressed : View {
+    using View::View;
+    void onMouseDown(Canvas* canvas, Point) override {
+      buttons = canvas->mouseButtons();
+      offscreenButtons = OffscreenCanvas(ownerFrame, 4, 4, ColorBlack).mouseButtons();
+    }
+    int32_t buttons = -1;
+    int32_t offscreenButtons = -1;
+  };
+  Frame frame({0, 0, 40, 40}, display.window(), nullptr);
+  auto* view = new Pressed({0, 0, 40, 40});
+  frame.appendView(view);
+  display.scriptPointer({{{5, 5}, ButtonLeft | KeyControl}});
+  display.press({5, 5});
+  EXPECT_EQ(view->buttons, 17);
+  EXPECT_EQ(view->offscreenButtons, 17);
+  EXPECT_EQ(Canvas(nullptr, nullptr, display.window()).mouseButtons(), 0) << "no frame, no event";
 }
 
 TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
   headless::Display display(100, 80, {300, 200});
   struct NoEvents : platform::WindowEvents {
     void paintRequested(platform::NativeContext, const Rect&) override {}
-    void buttonPressed(Point) override {}
+    void buttonPressed(Point, int32_t) override {}
     void pointerMoved(Point, int32_t) override {}
     void buttonReleased(Point, int32_t) override {}
+    bool wheelTurned(Point, float, int32_t) override { return false; }
     void pointerCaptureLost() override {}
     void windowDestroyed() override {}
     bool measureMenuItem(intptr_t, Point&) override { return false; }
@@ -94,14 +111,13 @@ TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
 TEST(Canvas, AnOffscreenCanvasAnswersThePointerInItsFramesWindow) {
   headless::Display display(100, 80, {300, 200});
   Frame frame({0, 0, 50, 40}, display.window(), nullptr);
-  display.placePointer({330, 220}, ButtonRight);
+  display.placePointer({330, 220});
   OffscreenCanvas canvas(&frame, 10, 10, ColorBlack);
   Point where{};
   canvas.mousePosition(where);
   EXPECT_EQ(where.x, 30);
   EXPECT_EQ(where.y, 20);
   EXPECT_EQ(canvas.windowOrigin.x, 300);
-  EXPECT_EQ(canvas.mouseButtons(), ButtonRight);
 }
 
 TEST(Canvas, WithoutADeviceContextItKeepsStateAndMakesNothing) {

@@ -1,6 +1,6 @@
 #include "TestParentWindow.h"
 
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 
 struct TestParentWindow::Backend {
   headless::Display display;

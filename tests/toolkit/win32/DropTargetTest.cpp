@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "DropTakingView.h"
-#include "platform/win32/HostDragDrop.h"
-#include "platform/win32/HostWindow.h"
+#include "platform/win32/testing/HostDragDrop.h"
+#include "platform/win32/testing/HostWindow.h"
 #include "toolkit/Frame.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "editor/PanelLayout.h"
 #include "platform/InputFlags.h"
-#include "platform/win32/HostWindow.h"
+#include "platform/win32/testing/HostWindow.h"
 #include "platform/ModuleInstance.h"
 #include "toolkit/Frame.h"
 

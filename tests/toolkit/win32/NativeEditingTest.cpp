@@ -6,9 +6,9 @@
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"
 #include "platform/Platform.h"
-#include "platform/win32/HostWindow.h"
-#include "platform/win32/UserInput.h"
-#include "platform/win32/WindowDiagnostics.h"
+#include "platform/win32/testing/HostWindow.h"
+#include "platform/win32/testing/UserInput.h"
+#include "platform/win32/testing/WindowDiagnostics.h"
 
 #include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"

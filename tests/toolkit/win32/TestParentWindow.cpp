@@ -1,7 +1,7 @@
 #include "TestParentWindow.h"
 
-#include "platform/win32/HostWindow.h"
-#include "platform/win32/WindowDiagnostics.h"
+#include "platform/win32/testing/HostWindow.h"
+#include "platform/win32/testing/WindowDiagnostics.h"
 
 struct TestParentWindow::Backend {
   win32::HostWindow window;

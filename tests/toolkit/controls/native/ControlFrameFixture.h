@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosting/EditLog.h"
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/testing/TestDisplay.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/Control.h"
 
@@ -41,8 +41,7 @@ class ControlFrameFixture : public testing::Test, public FrameOwner, public Valu
 
   Log turnWheel(Point pointer, int32_t keys, float distance, bool* used = nullptr) {
     log.clear();
-    display.placePointer(pointer, keys);
-    bool result = frame->onWheelTurn(nullptr, {0, 0}, distance);
+    bool result = display.turnWheel(pointer, keys, distance);
     if (used) *used = result;
     return log;
   }

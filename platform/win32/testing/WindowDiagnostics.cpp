@@ -1,6 +1,6 @@
-#include "platform/win32/WindowDiagnostics.h"
+#include "platform/win32/testing/WindowDiagnostics.h"
 
-#include "platform/win32/HostWindow.h"
+#include "platform/win32/testing/HostWindow.h"
 #include "platform/win32/Win32Handles.h"
 
 namespace win32 {

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/win32/HostWindow.h"
+#include "platform/win32/testing/HostWindow.h"
 
 namespace win32 {
 

@@ -1,12 +1,12 @@
 #include <algorithm>
 
-#include "platform/headless/DisplayWindow.h"
+#include "platform/headless/ScreenWindow.h"
 #include "platform/headless/HeadlessObjects.h"
 
-// The edit control of the in-memory display and the user's keys in it.
+// The edit control of the screen and the user's keys in it.
 namespace headless {
 
-platform::NativeWindow Display::createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
+platform::NativeWindow Screen::createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
                                                   platform::TextPlacement alignment,
                                                   const platform::FontDescription& font,
                                                   platform::EditControlEvents* events) {
@@ -14,7 +14,7 @@ platform::NativeWindow Display::createEditControl(platform::NativeWindow parent,
   if (above == nullptr || !above->alive) return nullptr;
   Rect rect = area;
   rect.offsetBy(above->rect.left, above->rect.top);
-  auto* edit = new Window(front_, rect, "", nullptr, emptyRect());
+  auto* edit = new Window(this, probe_, rect, "", nullptr, emptyRect());
   edit->editEvents = events;
   edit->editor = LineEditor(text);
   edit->alignment = alignment;
@@ -26,69 +26,69 @@ platform::NativeWindow Display::createEditControl(platform::NativeWindow parent,
   return edit;
 }
 
-void Display::readEditText(platform::NativeWindow edit, char* text, int32_t capacity) {
+void Screen::readEditText(platform::NativeWindow edit, char* text, int32_t capacity) {
   const std::string& shown = windowOf(edit)->editor.text();
   size_t length = std::min(shown.size(), static_cast<size_t>(capacity - 1));
   shown.copy(text, length);
   text[length] = '\0';
 }
 
-Display::Window* Display::openEdit() const {
+Screen::Window* Screen::openEdit() const {
   for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
     if ((*child)->alive && (*child)->editEvents) return *child;
   }
   return nullptr;
 }
 
-platform::NativeWindow Display::editControl() const { return openEdit(); }
+platform::NativeWindow Screen::editControl() const { return openEdit(); }
 
-std::string Display::editText() const {
+std::string Screen::editText() const {
   Window* edit = openEdit();
   return edit ? edit->editor.text() : std::string();
 }
 
-platform::TextPlacement Display::editAlignment() const {
+platform::TextPlacement Screen::editAlignment() const {
   Window* edit = openEdit();
   return edit ? edit->alignment : platform::TextPlaceLeft;
 }
 
-std::string Display::editFontFace() const {
+std::string Screen::editFontFace() const {
   Window* edit = openEdit();
   return edit ? edit->fontFace : std::string();
 }
 
-int32_t Display::editFontHeight() const {
+int32_t Screen::editFontHeight() const {
   Window* edit = openEdit();
   return edit ? edit->font.height : 0;
 }
 
-void Display::typeText(const std::string& text) {
+void Screen::typeText(const std::string& text) {
   Window* edit = openEdit();
   if (edit == nullptr) return;
   edit->editor.type(text);
   drawEdit(edit);
 }
 
-void Display::pressEditKey(EditKey key) {
+void Screen::pressEditKey(EditKey key) {
   Window* edit = openEdit();
   if (edit == nullptr) return;
   edit->editor.press(key);
   drawEdit(edit);
 }
 
-void Display::pressEnter() {
+void Screen::pressEnter() {
   if (Window* edit = openEdit()) edit->editEvents->editingEnds();
 }
 
 // The control ends with the text it opened with, so its field sees nothing changed.
-void Display::pressEscape() {
+void Screen::pressEscape() {
   Window* edit = openEdit();
   if (edit == nullptr) return;
   edit->editor.revert();
   edit->editEvents->editingEnds();
 }
 
-void Display::moveKeyboardFocusAway() {
+void Screen::moveKeyboardFocusAway() {
   if (Window* edit = openEdit()) edit->editEvents->editingEnds();
 }
 
@@ -126,7 +126,7 @@ void fillWith(platform::NativeContext context, const Rect& r, uint32_t color) {
 
 // The control in the colours its field asks for, with its text in its own font: the selection in
 // inverted colours, otherwise a caret before the character it stands at.
-void Display::drawEdit(Window* edit) {
+void Screen::drawEdit(Window* edit) {
   platform::FontDescription description = edit->font;
   description.faceName = edit->fontFace.c_str();
   platform::NativeContext context = platform::windowContext(edit);

@@ -1,4 +1,4 @@
-#include "platform/win32/HostWindow.h"
+#include "platform/win32/testing/HostWindow.h"
 
 #include <functional>
 

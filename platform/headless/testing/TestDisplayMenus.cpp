@@ -1,6 +1,7 @@
-#include "platform/headless/DisplayWindow.h"
+#include "platform/headless/HeadlessObjects.h"
+#include "platform/headless/testing/TestDisplay.h"
 
-// Popup menus on the in-memory display: recorded as shown, answered from the queued choices.
+// Popup menus on the test display: recorded as shown, answered from the queued choices.
 namespace headless {
 
 namespace {

@@ -1,16 +1,17 @@
 #pragma once
 #include <string>
 
-#include "platform/headless/HeadlessDisplay.h"
+#include "platform/headless/Screen.h"
 #include "platform/headless/HeadlessObjects.h"
 #include "platform/headless/LineEditor.h"
 
-// What the in-memory display keeps for each of its windows; shared by the files of the display.
+// What the screen keeps for each of its windows; shared by the files of the screen.
 namespace headless {
 
-struct Display::Window : platform::WindowTag {
-  Window(DisplayServer* server, Rect rect, const char* title, platform::WindowEvents* events, Rect pendingPaint)
-      : WindowTag{server}, rect(rect), title(title), events(events), pendingPaint(pendingPaint) {}
+struct Screen::Window : platform::WindowTag {
+  Window(DisplayServer* server, DisplayProbe* probe, Rect rect, const char* title, platform::WindowEvents* events,
+         Rect pendingPaint)
+      : WindowTag{server, probe}, rect(rect), title(title), events(events), pendingPaint(pendingPaint) {}
 
   Rect rect;  // on the display
   std::string title;

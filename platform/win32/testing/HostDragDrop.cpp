@@ -1,4 +1,4 @@
-#include "platform/win32/HostDragDrop.h"
+#include "platform/win32/testing/HostDragDrop.h"
 
 #include <cstring>
 
@@ -7,8 +7,8 @@
 #include <shlobj.h>
 #include <wrl/client.h>
 
-#include "platform/win32/HostWindow.h"
-#include "platform/win32/UserInput.h"
+#include "platform/win32/testing/HostWindow.h"
+#include "platform/win32/testing/UserInput.h"
 
 #include "platform/win32/Win32Handles.h"
 

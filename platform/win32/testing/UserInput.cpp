@@ -1,4 +1,4 @@
-#include "platform/win32/UserInput.h"
+#include "platform/win32/testing/UserInput.h"
 
 #include <functional>
 
