@@ -9,7 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
+#include "core/FactoryPrograms.h"
 #include "effect/PluginEffect.h"
+#include "lv2/Lv2Effect.h"
+#include "lv2/PortValues.h"
 
 namespace {
 
@@ -190,6 +195,75 @@ bool runSilence() {
   return ok;
 }
 
+// The CPU time of this thread alone, so that other programs on the machine do not count.
+double threadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// The LV2 plug-in with its ports connected as a host connects them, holding one program's values.
+class Lv2Bench {
+ public:
+  Lv2Bench(int32_t program, Stereo& input, Stereo& output) : effect_(sampleRate, nullptr) {
+    for (uint32_t port = 0; port < PortCount; ++port) {
+      if (!setsParameter(portTable[port])) continue;
+      controls_[port] = portValueOfProgram(static_cast<PortIndex>(port), factoryPrograms[program].values);
+      effect_.connect(port, &controls_[port]);
+    }
+    effect_.connect(PortEnabled, &enabled_);
+    effect_.connect(PortInLeft, input.left.data());
+    effect_.connect(PortInRight, input.right.data());
+    effect_.connect(PortOutLeft, output.left.data());
+    effect_.connect(PortOutRight, output.right.data());
+    effect_.activate();
+  }
+  void run(uint32_t frames) { effect_.run(frames); }
+
+ private:
+  Lv2Effect effect_;
+  float controls_[PortCount] = {};
+  float enabled_ = 1.0f;
+};
+
+// Seconds of CPU for `frames` frames in blocks of `block`.
+template <typename Process>
+double secondsFor(int32_t frames, int32_t block, Process process) {
+  double start = threadSeconds();
+  for (int32_t done = 0; done < frames; done += block) process();
+  return threadSeconds() - start;
+}
+
+// Both front ends on the same signal and program, free-running: what the LV2 plug-in's run costs
+// beside the Qpx module's processOverwriting, block size by block size.
+bool printFrontEndRatios() {
+  constexpr double goal = 1.10;
+  constexpr int32_t frames = 1 << 18;
+  constexpr int32_t rounds = 15;
+  std::printf("\nLV2 run / Qpx processOverwriting, thread CPU time (goal: at most %.2f)\n", goal);
+  bool ok = true;
+  for (int32_t block : {32, 256, 4096}) {
+    Stereo input(block), output(block);
+    auto qpx = std::make_unique<BenchEffect>();
+    qpx->changeSampleRate(sampleRate);
+    qpx->selectProgram(sweepingProgram);
+    auto lv2 = std::make_unique<Lv2Bench>(sweepingProgram, input, output);
+    // The two take turns, and each keeps its least time, so neither pays for what the machine did
+    // while the other ran.
+    double qpxSeconds = 0.0, lv2Seconds = 0.0;
+    for (int32_t round = 0; round < rounds; ++round) {
+      double qpxRound = secondsFor(frames, block, [&] { qpx->processOverwriting(input.channels(), output.channels(), block); });
+      double lv2Round = secondsFor(frames, block, [&] { lv2->run(static_cast<uint32_t>(block)); });
+      qpxSeconds = round == 0 ? qpxRound : std::min(qpxSeconds, qpxRound);
+      lv2Seconds = round == 0 ? lv2Round : std::min(lv2Seconds, lv2Round);
+    }
+    double ratio = lv2Seconds / qpxSeconds;
+    std::printf("  block %5d: %.2f\n", block, ratio);
+    ok = ok && ratio <= goal;
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -199,5 +273,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   printRatios(reporter);
-  return runSilence() ? 0 : 1;
+  bool frontEndsAlike = printFrontEndRatios();
+  return runSilence() && frontEndsAlike ? 0 : 1;
 }

@@ -1,6 +1,8 @@
 #include "lv2/Lv2Effect.h"
 
 #include <algorithm>
+#include <cstring>
+#include <iterator>
 #include <limits>
 
 #include "core/NoteTable.h"
@@ -22,6 +24,15 @@ uint32_t eventFrame(int64_t stamp, uint32_t done, uint32_t frames) {
 Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map)
     : bypass_(sampleRate), transport_(sampleRate), sampleRate_(sampleRate) {
   if (map != nullptr) urids_ = TimeUrids::mapped(*map);
+  for (uint32_t port = 0; port < PortCount; ++port) {
+    if (isControl(portTable[port].kind)) defaults_[port] = defaultPortValue(static_cast<PortIndex>(port));
+    if (setsParameter(portTable[port]) && portTable[port].param != ParamSpeed) {
+      auto index = static_cast<PortIndex>(port);
+      valuePorts_[valuePortCount_++] = index;
+      heard_[port] = defaults_[port];
+      values_[portTable[port].param] = coreValueOfPort(portTable[port].kind, defaults_[port]);
+    }
+  }
 }
 
 void Lv2Effect::connect(uint32_t port, void* data) {
@@ -37,7 +48,7 @@ void Lv2Effect::activate() {
 
 float Lv2Effect::control(PortIndex port) const {
   const auto* value = static_cast<const float*>(ports_[port]);
-  return value != nullptr ? *value : defaultPortValue(port);
+  return value != nullptr ? *value : defaults_[port];
 }
 
 bool Lv2Effect::audioConnected() const {
@@ -51,13 +62,16 @@ const LV2_Atom_Sequence* Lv2Effect::timeSequence() const {
   return sequence->atom.size >= sizeof sequence->body ? sequence : nullptr;
 }
 
-void Lv2Effect::readValues(float (&values)[ParamCount]) const {
-  for (uint32_t port = 0; port < PortCount; ++port) {
-    const PortInfo& info = portTable[port];
-    if (setsParameter(info) && info.param != ParamSpeed) {
-      values[info.param] = coreValueOfPort(info.kind, control(static_cast<PortIndex>(port)));
-    }
+void Lv2Effect::readValues(float (&values)[ParamCount]) {
+  for (uint32_t i = 0; i < valuePortCount_; ++i) {
+    PortIndex port = valuePorts_[i];
+    float value = control(port);
+    // Compared as bits, so that a NaN the host keeps sending is not converted anew every block.
+    if (std::memcmp(&value, &heard_[port], sizeof value) == 0) continue;
+    heard_[port] = value;
+    values_[portTable[port].param] = coreValueOfPort(portTable[port].kind, value);
   }
+  std::copy(std::begin(values_), std::end(values_), std::begin(values));
 }
 
 void Lv2Effect::run(uint32_t frames) {

@@ -35,7 +35,7 @@ class Lv2Effect {
   // body header within its size); null otherwise.
   const LV2_Atom_Sequence* timeSequence() const;
   // The values of every parameter but Speed, which each stretch of frames chooses for itself.
-  void readValues(float (&values)[ParamCount]) const;
+  void readValues(float (&values)[ParamCount]);
   // Frames from `offset` at one transport position.
   void processFrames(uint32_t offset, uint32_t count, float (&values)[ParamCount]);
   // Frames between two messages, cut to what the processor takes in one call.
@@ -47,4 +47,12 @@ class Lv2Effect {
   float sampleRate_;
   std::optional<TimeUrids> urids_;
   void* ports_[PortCount] = {};
+  // The ports readValues reads, found in the table once rather than at every block, and what a
+  // port holds while unconnected, worked out once.
+  PortIndex valuePorts_[PortCount] = {};
+  uint32_t valuePortCount_ = 0;
+  float defaults_[PortCount] = {};
+  // The last value each port held and the core value it gave: a block converts only what moved.
+  float heard_[PortCount] = {};
+  float values_[ParamCount] = {};
 };

@@ -57,6 +57,7 @@ void TransportFollower::receive(const PositionMessage& message) {
 }
 
 const Transport* TransportFollower::transport() {
+  if (!known_) return nullptr;
   double position = extrapolatedPosition();
   if (!usable(position)) return nullptr;
   current_ = {tempoQuarters_, position, realign_};
