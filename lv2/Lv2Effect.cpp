@@ -83,7 +83,7 @@ void Lv2Effect::run(uint32_t frames) {
   if (const LV2_Atom_Sequence* sequence = timeSequence()) {
     // Events stamped in another unit than frames (beats) apply where the block stands.
     bool inFrames = sequence->body.unit == 0 || sequence->body.unit == urids_->atomFrameTime;
-    SequenceEvents events(*sequence);
+    AtomRecords<LV2_Atom_Event> events = sequenceEvents(*sequence);
     while (const LV2_Atom_Event* event = events.next()) {
       uint32_t at = inFrames ? eventFrame(event->time.frames, done, frames) : done;
       processFrames(done, at - done, values);

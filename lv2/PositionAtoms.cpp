@@ -3,38 +3,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/time/time.h>
 
-
 namespace {
-
-// Atoms and events start on 64-bit boundaries; a size is rounded up to the next.
-constexpr uint64_t atomAlignment = 8;
-
-uint64_t padded(uint64_t size) { return (size + atomAlignment - 1) & ~(atomAlignment - 1); }
-
-// One property of an object, read only once its header and value are known to lie within the body.
-class ObjectProperties {
- public:
-  explicit ObjectProperties(const LV2_Atom_Object& object)
-      : body_(reinterpret_cast<const uint8_t*>(&object.body)), size_(object.atom.size), offset_(sizeof object.body) {}
-
-  // The next property; null at the end of the body, and `malformed` set when one runs past it.
-  const LV2_Atom_Property_Body* next(bool& malformed) {
-    if (offset_ >= size_) return nullptr;
-    uint64_t remaining = size_ - offset_;
-    const auto* property = reinterpret_cast<const LV2_Atom_Property_Body*>(body_ + offset_);
-    if (remaining < sizeof *property || remaining - sizeof *property < property->value.size) {
-      malformed = true;
-      return nullptr;
-    }
-    offset_ += padded(sizeof *property + uint64_t{property->value.size});
-    return property;
-  }
-
- private:
-  const uint8_t* body_;
-  uint64_t size_;
-  uint64_t offset_;
-};
 
 std::optional<double> numberOf(const LV2_Atom& value, const TimeUrids& urids) {
   // The body's size is checked too: a host's atom that claims a type but is too short reads as absent.
@@ -77,27 +46,15 @@ bool readPositionMessage(const LV2_Atom& atom, const TimeUrids& urids, PositionM
   const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&atom);
   if (object->body.otype != urids.timePosition) return false;
   PositionMessage read;
-  ObjectProperties properties(*object);
-  bool malformed = false;
-  while (const LV2_Atom_Property_Body* property = properties.next(malformed)) {
+  AtomRecords<LV2_Atom_Property_Body> properties(&object->body, object->atom.size, sizeof object->body);
+  while (const LV2_Atom_Property_Body* property = properties.next()) {
     if (std::optional<double>* field = fieldFor(property->key, urids, read)) *field = numberOf(property->value, urids);
   }
-  if (malformed) return false;
+  if (properties.overran()) return false;
   message = read;
   return true;
 }
 
-SequenceEvents::SequenceEvents(const LV2_Atom_Sequence& sequence)
-    : body_(reinterpret_cast<const uint8_t*>(&sequence.body)), size_(sequence.atom.size), offset_(sizeof sequence.body) {}
-
-const LV2_Atom_Event* SequenceEvents::next() {
-  if (offset_ >= size_) return nullptr;
-  uint64_t remaining = size_ - offset_;
-  const auto* event = reinterpret_cast<const LV2_Atom_Event*>(body_ + offset_);
-  if (remaining < sizeof *event || remaining - sizeof *event < event->body.size) {
-    offset_ = size_;
-    return nullptr;
-  }
-  offset_ += padded(sizeof *event + uint64_t{event->body.size});
-  return event;
+AtomRecords<LV2_Atom_Event> sequenceEvents(const LV2_Atom_Sequence& sequence) {
+  return {&sequence.body, sequence.atom.size, sizeof sequence.body};
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "lv2/AtomRecords.h"
 #include "lv2/TransportFollower.h"
 
 // The URIDs a time:Position message is read with, mapped once when the instance is made.
@@ -34,18 +35,7 @@ struct TimeUrids {
 // applied in part. The atom's body must lie within what the host gave (a sequence's event does).
 bool readPositionMessage(const LV2_Atom& atom, const TimeUrids& urids, PositionMessage& message);
 
-// The events of a sequence, in order, each with its body wholly within the sequence's size: the
-// host's sizes are checked before anything they describe is read, and every step moves forward, so
-// no size a host writes makes the reading leave the sequence or loop. The first event that runs past
-// the sequence ends it. The sequence's own header is the host's word for what the port holds.
-class SequenceEvents {
- public:
-  explicit SequenceEvents(const LV2_Atom_Sequence& sequence);
-  // The next event, or null at the end.
-  const LV2_Atom_Event* next();
-
- private:
-  const uint8_t* body_;
-  uint64_t size_;
-  uint64_t offset_;
-};
+// The events of a sequence, in order, each with its body wholly within the sequence's size; the
+// first that runs past it ends the sequence. The sequence's own header is the host's word for what
+// the port holds.
+AtomRecords<LV2_Atom_Event> sequenceEvents(const LV2_Atom_Sequence& sequence);
