@@ -64,10 +64,14 @@ Screen::Screen(int32_t width, int32_t height, Point screenOrigin, DisplayProbe* 
   for (int32_t kind = 0; kind < cursorKinds; kind++) cursors_[kind].kind = kind;
 }
 
-// Child windows outlive the screen only as handles their frames still have to destroy.
+// Child windows outlive the screen only as handles their frames still have to destroy: they lose
+// the screen and its probe alike, which go with it.
 Screen::~Screen() {
   destroyWindows();
-  for (Window* child : children_) child->server = &closedDisplay;
+  for (Window* child : children_) {
+    child->server = &closedDisplay;
+    child->probe = nullptr;
+  }
 }
 
 platform::NativeWindow Screen::window() const { return root_.get(); }
