@@ -5,7 +5,6 @@
 #include <iterator>
 #include <limits>
 
-#include "core/NoteTable.h"
 #include "lv2/PortValues.h"
 
 namespace {
@@ -30,7 +29,7 @@ Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map)
       auto index = static_cast<PortIndex>(port);
       valuePorts_[valuePortCount_++] = index;
       heard_[port] = defaults_[port];
-      values_[portTable[port].param] = coreValueOfPort(portTable[port].kind, defaults_[port]);
+      values_[portTable[port].param] = coreValueOfTyped(portTable[port].control, defaults_[port]);
     }
   }
 }
@@ -69,14 +68,14 @@ void Lv2Effect::readValues(float (&values)[ParamCount]) {
     // Compared as bits, so that a NaN the host keeps sending is not converted anew every block.
     if (std::memcmp(&value, &heard_[port], sizeof value) == 0) continue;
     heard_[port] = value;
-    values_[portTable[port].param] = coreValueOfPort(portTable[port].kind, value);
+    values_[portTable[port].param] = coreValueOfTyped(portTable[port].control, value);
   }
   std::copy(std::begin(values_), std::end(values_), std::begin(values));
 }
 
 void Lv2Effect::run(uint32_t frames) {
   if (!audioConnected()) return;
-  bypass_.aim(coreValueOfPort(PortKind::Enable, control(PortEnabled)) > 0.0f);
+  bypass_.aim(typedToggleIsOn(control(PortEnabled)));
   float values[ParamCount];
   readValues(values);
   uint32_t done = 0;
@@ -104,13 +103,10 @@ void Lv2Effect::processFrames(uint32_t offset, uint32_t count, float (&values)[P
   }
 }
 
-// Speed comes from the note while the LFO follows a tempo, from the rate otherwise, as a Qpx
-// host without a transport runs it free at the Hz the Speed shows.
 void Lv2Effect::processStretch(uint32_t offset, uint32_t count, float (&values)[ParamCount]) {
   const Transport* transport = transport_.transport();
   bool synchronised = Processor::followsTempo(values) && transport != nullptr;
-  values[ParamSpeed] = synchronised ? speedForNote(noteOfPort(control(PortNote)))
-                                    : coreValueOfPort(PortKind::Rate, control(PortRate));
+  values[ParamSpeed] = speedOfFaces(synchronised, control(PortRate), control(PortNote));
   const float* inputs[2] = {input(PortInLeft) + offset, input(PortInRight) + offset};
   float* outputs[2] = {output(PortOutLeft) + offset, output(PortOutRight) + offset};
   BypassFade::Result result = bypass_.run(inputs, outputs, count, [&](uint32_t frames) {

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/Parameters.h"
+#include "core/TypedControls.h"
 
 // The plug-in as LV2 hosts see it: its identity and its ports. Hosts keep projects and automation
 // by port symbol, so symbols and indices never change once released: new ports go at the end. The
@@ -39,14 +40,8 @@ enum PortIndex : uint32_t {
 enum class PortKind {
   AudioInput,
   AudioOutput,
-  // 0 to 100, the core's 0..1 times 100.
-  Percent,
-  // 0 or 1; a host's value above 0 counts as on.
-  Toggle,
-  // The free-running speed in Hz.
-  Rate,
-  // An index into the note table, the speed while synchronised.
-  Note,
+  // One of the core's typed controls, in its units.
+  Control,
   // time:Position messages from the host's transport.
   TimeInput,
   // The plug-in's own on/off (lv2:enabled), a toggle that no program sets: off passes the input
@@ -60,9 +55,17 @@ struct PortInfo {
   // What a host shows about the port, for a musician.
   const char* comment;
   PortKind kind;
-  // The core parameter the port sets: ParamSpeed for both rate and note, ParamCount for none.
+  // For a control port, the core's control it carries: its kind and parameter (ParamSpeed for both
+  // rate and note). Toggle and no parameter for the other ports.
+  ControlKind control;
   Param param;
 };
+
+// A control port is the core's typed control under a symbol of the plug-in's own.
+constexpr PortInfo controlPort(const char* symbol, TypedControlIndex index) {
+  const TypedControl& control = typedControls[index];
+  return {symbol, control.name, control.comment, PortKind::Control, control.kind, control.param};
+}
 
 extern const PortInfo portTable[PortCount];
 
@@ -80,10 +83,7 @@ inline constexpr StereoGroup stereoGroups[] = {
     {"out", "Output", false, PortOutLeft, PortOutRight},
 };
 
-inline bool isControl(PortKind kind) {
-  return kind == PortKind::Percent || kind == PortKind::Toggle || kind == PortKind::Rate || kind == PortKind::Note ||
-         kind == PortKind::Enable;
-}
+inline bool isControl(PortKind kind) { return kind == PortKind::Control || kind == PortKind::Enable; }
 inline bool isAudio(PortKind kind) { return kind == PortKind::AudioInput || kind == PortKind::AudioOutput; }
 // A control that sets one of the core's parameters, as a program does: every control but the bypass.
-inline bool setsParameter(const PortInfo& port) { return isControl(port.kind) && isParam(port.param); }
+inline bool setsParameter(const PortInfo& port) { return port.kind == PortKind::Control; }

@@ -84,14 +84,14 @@ const char* portClasses(PortKind kind) {
   }
 }
 
-// What the kind adds to a control port's description: properties, unit and scale points.
-std::string kindProperties(PortKind kind) {
+// What a typed control's kind adds to its port's description: properties, unit and scale points.
+std::string controlProperties(ControlKind kind) {
   switch (kind) {
-    case PortKind::Percent: return "\t\tunits:unit units:pc ;\n";
-    case PortKind::Toggle: return "\t\tlv2:portProperty lv2:toggled, lv2:integer ;\n";
+    case ControlKind::Percent: return "\t\tunits:unit units:pc ;\n";
+    case ControlKind::Toggle: return "\t\tlv2:portProperty lv2:toggled, lv2:integer ;\n";
     // The range spans three decades, which a logarithmic control shows evenly.
-    case PortKind::Rate: return "\t\tunits:unit units:hz ;\n\t\tlv2:portProperty pprops:logarithmic ;\n";
-    case PortKind::Note: {
+    case ControlKind::Rate: return "\t\tunits:unit units:hz ;\n\t\tlv2:portProperty pprops:logarithmic ;\n";
+    case ControlKind::Note: {
       std::string text = "\t\tlv2:portProperty lv2:integer, lv2:enumeration ;\n";
       for (int32_t note = 0; note < noteCount; ++note) {
         text += "\t\tlv2:scalePoint [ rdfs:label " + quoted(noteTable[note].name) + " ; rdf:value " +
@@ -99,6 +99,14 @@ std::string kindProperties(PortKind kind) {
       }
       return text;
     }
+  }
+  return "";
+}
+
+// What the port's kind adds to its description.
+std::string kindProperties(const PortInfo& port) {
+  switch (port.kind) {
+    case PortKind::Control: return controlProperties(port.control);
     case PortKind::TimeInput:
       return "\t\tatom:bufferType atom:Sequence ;\n\t\tatom:supports time:Position ;\n"
              "\t\tlv2:portProperty lv2:connectionOptional ;\n";
@@ -115,9 +123,9 @@ std::string portDescription(uint32_t index) {
   text += "\t\tlv2:name " + quoted(port.name) + " ;\n";
   text += "\t\trdfs:comment " + quoted(port.comment) + " ;\n";
   text += groupProperties(static_cast<PortIndex>(index));
-  text += kindProperties(port.kind);
+  text += kindProperties(port);
   if (isControl(port.kind)) {
-    PortRange range = portRange(port.kind);
+    TypedRange range = portRange(static_cast<PortIndex>(index));
     text += "\t\tlv2:default " + number(defaultPortValue(static_cast<PortIndex>(index))) + " ;\n";
     text += "\t\tlv2:minimum " + number(range.minimum) + " ;\n";
     text += "\t\tlv2:maximum " + number(range.maximum) + " ;\n";
@@ -146,8 +154,8 @@ std::string pluginDescription() {
 void checkExact(uint32_t port, float portValue, const FactoryProgram& program) {
   const PortInfo& info = portTable[port];
   float wanted = program.values[info.param];
-  bool exact = info.kind == PortKind::Note ? noteOfPort(portValue) == noteIndexForSpeed(wanted)
-                                           : coreValueOfPort(info.kind, portValue) == wanted;
+  bool exact = info.control == ControlKind::Note ? noteOfTyped(portValue) == noteIndexForSpeed(wanted)
+                                                 : coreValueOfTyped(info.control, portValue) == wanted;
   if (!exact) throw std::runtime_error(std::string("no value of port ") + info.symbol + " gives program \"" + program.name + "\"'s value");
 }
 

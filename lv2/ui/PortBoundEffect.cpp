@@ -1,23 +1,13 @@
 #include "lv2/ui/PortBoundEffect.h"
 
 #include "core/FactoryPrograms.h"
-#include "core/NoteTable.h"
 #include "lv2/PortValues.h"
-
-namespace {
-
-// A port's value as the core reads it.
-float coreValueOf(PortKind kind, float portValue) {
-  return kind == PortKind::Note ? speedForNote(noteOfPort(portValue)) : coreValueOfPort(kind, portValue);
-}
-
-}  // namespace
 
 // Until the host tells the ports, the panel shows what a fresh instance holds.
 PortBoundEffect::PortBoundEffect(PortWriter& writer)
     : writer_(writer),
-      rateSpeed_(coreValueOf(PortKind::Rate, defaultPortValue(PortRate))),
-      noteSpeed_(coreValueOf(PortKind::Note, defaultPortValue(PortNote))) {
+      rateSpeed_(coreValueOfTyped(ControlKind::Rate, defaultPortValue(PortRate))),
+      noteSpeed_(coreValueOfTyped(ControlKind::Note, defaultPortValue(PortNote))) {
   for (int32_t index = 0; index < ParamCount; ++index) values_[index] = defaultValue(index);
   showSpeedOfMode();
 }
@@ -25,16 +15,16 @@ PortBoundEffect::PortBoundEffect(PortWriter& writer)
 void PortBoundEffect::portChanged(uint32_t port, float value) {
   if (port >= PortCount || !setsParameter(portTable[port])) return;
   const PortInfo& info = portTable[port];
-  float coreValue = coreValueOf(info.kind, value);
-  switch (info.kind) {
-    case PortKind::Rate: rateSpeed_ = coreValue; break;
-    case PortKind::Note: noteSpeed_ = coreValue; break;
+  float coreValue = coreValueOfTyped(info.control, value);
+  switch (info.control) {
+    case ControlKind::Rate: rateSpeed_ = coreValue; break;
+    case ControlKind::Note: noteSpeed_ = coreValue; break;
     default:
       values_[info.param] = coreValue;
       markChanged(info.param);
       break;
   }
-  if (info.kind == PortKind::Rate || info.kind == PortKind::Note || info.param == ParamSync) showSpeedOfMode();
+  if (info.param == ParamSpeed || info.param == ParamSync) showSpeedOfMode();
 }
 
 void PortBoundEffect::showSpeedOfMode() {
@@ -59,7 +49,7 @@ void PortBoundEffect::setParameterByUser(int32_t index, float value) {
   values_[index] = value;
   if (port == PortRate) rateSpeed_ = value;
   if (port == PortNote) noteSpeed_ = value;
-  writer_.writePort(port, portValueFor(portTable[port].kind, value));
+  writer_.writePort(port, typedValueFor(portTable[port].control, value));
   if (index == ParamSync) showSpeedOfMode();
 }
 

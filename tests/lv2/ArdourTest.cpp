@@ -159,16 +159,16 @@ TEST_F(Ardour, ShowsTheMakerTheControlsWithTheirRangesAndThePresetsWithoutACompl
     ASSERT_LT(seen, controls.size()) << out;
     const std::vector<std::string>& control = controls[seen++];
     ASSERT_EQ(control.size(), 9u);
-    PortRange range = portRange(info.kind);
+    TypedRange range = portRange(static_cast<PortIndex>(port));
     EXPECT_EQ(std::stoul(control[1]), port);
     EXPECT_EQ(control[2], info.name);
     EXPECT_EQ(std::stof(control[3]), range.minimum);
     EXPECT_EQ(std::stof(control[4]), range.maximum);
     EXPECT_EQ(std::stof(control[5]), defaultPortValue(static_cast<PortIndex>(port)));
-    bool toggle = info.kind == PortKind::Toggle || info.kind == PortKind::Enable;
+    bool toggle = info.kind == PortKind::Enable || (setsParameter(info) && info.control == ControlKind::Toggle);
     EXPECT_EQ(control[6], toggle ? "true" : "false");
-    EXPECT_EQ(control[7], info.kind == PortKind::Rate ? "true" : "false");
-    EXPECT_EQ(control[8], info.kind == PortKind::Note ? "true" : "false");
+    EXPECT_EQ(control[7], setsParameter(info) && info.control == ControlKind::Rate ? "true" : "false");
+    EXPECT_EQ(control[8], setsParameter(info) && info.control == ControlKind::Note ? "true" : "false");
   }
   EXPECT_EQ(seen, controls.size());
   std::vector<std::vector<std::string>> presets = linesOf(out, "preset");

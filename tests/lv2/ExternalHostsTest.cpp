@@ -94,8 +94,8 @@ TEST_F(ExternalHosts, Lv2infoShowsTheAuthorPortsGroupsRangesScalePointsAndPreset
     EXPECT_NE(block.find("Symbol:      " + std::string(port.symbol) + "\n"), std::string::npos) << block;
     EXPECT_NE(block.find("Name:        " + std::string(port.name) + "\n"), std::string::npos) << block;
     if (!isControl(port.kind)) continue;
-    EXPECT_EQ(contains(block, "#logarithmic"), port.kind == PortKind::Rate) << block;
-    PortRange range = portRange(port.kind);
+    EXPECT_EQ(contains(block, "#logarithmic"), setsParameter(port) && port.control == ControlKind::Rate) << block;
+    TypedRange range = portRange(static_cast<PortIndex>(index));
     EXPECT_NE(block.find("Minimum:     " + fixed(range.minimum) + "\n"), std::string::npos) << block;
     EXPECT_NE(block.find("Maximum:     " + fixed(range.maximum) + "\n"), std::string::npos) << block;
     EXPECT_NE(block.find("Default:     " + fixed(defaultPortValue(static_cast<PortIndex>(index))) + "\n"), std::string::npos)

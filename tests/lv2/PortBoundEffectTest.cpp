@@ -57,7 +57,7 @@ TEST_F(PortBound, HostValuesBecomeCoreValuesMarkedForTheNextIdle) {
     float coreValue;
   };
   const Case cases[] = {
-      {PortFeedback, 40.0f, ParamFeedback, coreValueOfPort(PortKind::Percent, 40.0f)},
+      {PortFeedback, 40.0f, ParamFeedback, coreValueOfTyped(ControlKind::Percent, 40.0f)},
       {PortMix, 250.0f, ParamMixLevel, 1.0f},
       {PortOutput, NAN, ParamOutputLevel, 0.0f},
       {PortStereo, 0.0f, ParamMonoStereo, 0.0f},
@@ -117,11 +117,11 @@ TEST_F(PortBound, AUsersValueIsWrittenInThePortsUnits) {
     Written expected;
   };
   const Case cases[] = {
-      {"percent", false, ParamFeedback, 0.42f, {PortFeedback, portValueFor(PortKind::Percent, 0.42f)}},
+      {"percent", false, ParamFeedback, 0.42f, {PortFeedback, typedValueFor(ControlKind::Percent, 0.42f)}},
       {"percent past the top", false, ParamMixLevel, 1.5f, {PortMix, 100.0f}},
       {"toggle", false, ParamMonoStereo, 1.0f, {PortStereo, 1.0f}},
       {"toggle off", false, ParamEnableSpeed, 0.0f, {PortLfo, 0.0f}},
-      {"free speed", false, ParamSpeed, 0.5f, {PortRate, portValueFor(PortKind::Rate, 0.5f)}},
+      {"free speed", false, ParamSpeed, 0.5f, {PortRate, typedValueFor(ControlKind::Rate, 0.5f)}},
       {"synchronised speed", true, ParamSpeed, speedForNote(11), {PortNote, 11.0f}},
       {"synchronised speed between notes", true, ParamSpeed, 0.5f, {PortNote, static_cast<float>(noteIndexForSpeed(0.5f))}},
   };

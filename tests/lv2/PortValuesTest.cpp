@@ -19,65 +19,24 @@ TEST(PortValues, EveryProgramsPortValuesGiveItsValuesBack) {
       if (!setsParameter(info)) continue;
       float value = portValueOfProgram(static_cast<PortIndex>(port), program.values);
       SCOPED_TRACE(std::string(program.name) + " " + info.symbol + " " + std::to_string(value));
-      PortRange range = portRange(info.kind);
+      TypedRange range = portRange(static_cast<PortIndex>(port));
       EXPECT_GE(value, range.minimum);
       EXPECT_LE(value, range.maximum);
       float wanted = program.values[info.param];
-      if (info.kind == PortKind::Note) {
-        EXPECT_EQ(noteOfPort(value), noteIndexForSpeed(wanted));
+      if (info.control == ControlKind::Note) {
+        EXPECT_EQ(noteOfTyped(value), noteIndexForSpeed(wanted));
       } else {
-        EXPECT_EQ(coreValueOfPort(info.kind, value), wanted);
+        EXPECT_EQ(coreValueOfTyped(info.control, value), wanted);
       }
     }
   }
 }
 
-// Percent ports are value/100 in single precision, so whole percents give the factory values.
-TEST(PortValues, WholePercentsAreHundredths) {
-  for (float percent : {0.0f, 11.0f, 34.0f, 75.0f, 80.0f, 100.0f}) {
-    EXPECT_EQ(portValueFor(PortKind::Percent, percent / 100.0f), percent);
-  }
-}
-
-TEST(PortValues, AnyHostValueMapsIntoRange) {
-  struct Case {
-    PortKind kind;
-    float portValue;
-    float coreValue;
-  } cases[] = {
-      {PortKind::Percent, -5.0f, 0.0f},    {PortKind::Percent, 250.0f, 1.0f},  {PortKind::Percent, NAN, 0.0f},
-      {PortKind::Toggle, 0.0f, 0.0f},      {PortKind::Toggle, 0.2f, 1.0f},     {PortKind::Toggle, -1.0f, 0.0f},
-      {PortKind::Toggle, NAN, 0.0f},       {PortKind::Enable, 0.5f, 1.0f},     {PortKind::Enable, NAN, 0.0f},
-      {PortKind::Enable, 0.0f, 0.0f},      {PortKind::Rate, 0.0f, 0.0f},       {PortKind::Rate, 50.0f, 1.0f},
-      {PortKind::Rate, NAN, 0.0f},         {PortKind::Rate, 0.01f, 0.0f},      {PortKind::Rate, -INFINITY, 0.0f},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.portValue);
-    EXPECT_EQ(coreValueOfPort(c.kind, c.portValue), c.coreValue);
-  }
-}
-
-TEST(PortValues, NotePortsRoundToTheNearestNote) {
-  struct Case {
-    float portValue;
-    int32_t note;
-  } cases[] = {{0.0f, 0}, {2.4f, 2}, {2.5f, 3}, {16.9f, 17}, {17.0f, 17}, {99.0f, 17}, {-3.0f, 0}, {NAN, 0}, {INFINITY, 17}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.portValue);
-    EXPECT_EQ(noteOfPort(c.portValue), c.note);
-  }
-}
-
-// A speed's rate and note both come back to the same sound: the rate through speedForHertz, the
-// note through the note table's own spacing.
-TEST(PortValues, RateAndNoteInvertTheCoresMappings) {
-  for (int32_t note = 0; note < noteCount; ++note) {
-    EXPECT_EQ(portValueFor(PortKind::Note, speedForNote(note)), static_cast<float>(note));
-  }
-  for (float speed : {0.0f, 0.11f, 0.3f, 0.5f, 1.0f}) {
-    SCOPED_TRACE(speed);
-    EXPECT_EQ(speedForHertz(portValueFor(PortKind::Rate, speed)), speed);
-  }
+// The bypass port is a toggle by the typed hosts' rule.
+TEST(PortValues, TheBypassPortIsAToggle) {
+  TypedRange range = portRange(PortEnabled);
+  EXPECT_EQ(range.minimum, 0.0f);
+  EXPECT_EQ(range.maximum, 1.0f);
 }
 
 // A fresh instance sounds as the first program, enabled.
@@ -88,6 +47,20 @@ TEST(PortValues, DefaultsAreTheFirstProgramsValues) {
               portValueOfProgram(static_cast<PortIndex>(port), factoryPrograms[0].values));
   }
   EXPECT_EQ(defaultPortValue(PortEnabled), 1.0f);
+}
+
+// Every typed control of the core has its port, once, with the core's name.
+TEST(PortTable, EveryTypedControlHasOnePortWithItsName) {
+  for (const TypedControl& control : typedControls) {
+    int32_t ports = 0;
+    for (const PortInfo& port : portTable) {
+      if (!setsParameter(port) || port.control != control.kind || port.param != control.param) continue;
+      ++ports;
+      EXPECT_STREQ(port.name, control.name);
+      EXPECT_STREQ(port.comment, control.comment);
+    }
+    EXPECT_EQ(ports, 1) << control.name;
+  }
 }
 
 TEST(PortTable, SymbolsAreUniqueAndEveryControlButTheBypassSetsAParameter) {

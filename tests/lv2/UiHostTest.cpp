@@ -336,10 +336,10 @@ TEST_F(UiHost, EachControlWritesItsPortInThePortsUnits) {
     })) << log.written.size() << " writes, " << log.touched.size() << " touches";
     for (const Written& w : log.written) {
       ASSERT_LT(w.port, uint32_t{PortCount});
-      PortKind kind = portTable[w.port].kind;
-      PortRange range = portRange(kind);
+      ControlKind kind = portTable[w.port].control;
+      TypedRange range = portRange(static_cast<PortIndex>(w.port));
       EXPECT_TRUE(w.value >= range.minimum && w.value <= range.maximum) << portTable[w.port].symbol << " " << w.value;
-      if (kind == PortKind::Toggle || kind == PortKind::Note) {
+      if (kind == ControlKind::Toggle || kind == ControlKind::Note) {
         EXPECT_TRUE(isWhole(w.value)) << w.value;
       }
     }

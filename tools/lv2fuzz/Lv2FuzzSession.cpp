@@ -40,7 +40,7 @@ Lv2FuzzSession::Lv2FuzzSession(const LV2_Descriptor& plugin, uint32_t seed)
     } else if (kind == PortKind::TimeInput) {
       times_.push_back({port, false, GuardedBuffer()});
     } else if (isControl(kind)) {
-      controls_.push_back({port, kind, defaultPortValue(port), false});
+      controls_.push_back({port, defaultPortValue(port), false});
     }
   }
 }

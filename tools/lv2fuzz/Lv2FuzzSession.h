@@ -50,7 +50,6 @@ class Lv2FuzzSession {
   };
   struct ControlPort {
     PortIndex index;
-    PortKind kind;
     float value;
     bool connected;
   };
@@ -81,7 +80,7 @@ class Lv2FuzzSession {
 
   uint32_t blockSize();
   InputSignal inputSignal();
-  float controlValue(PortKind kind);
+  float controlValue(PortIndex port);
   void prepareBuffers(uint32_t frames, const InputSignal& signal);
   void fill(float* samples, uint32_t frames, const InputSignal& signal);
   void runAndCheck(uint32_t frames, const InputSignal& signal, const std::vector<TimePortBytes>& sequences);

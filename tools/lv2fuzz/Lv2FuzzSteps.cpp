@@ -88,8 +88,8 @@ FuzzStep Lv2FuzzSession::deactivate() {
 }
 
 // Mostly within the port's range, often at its ends, now and then what no host should send.
-float Lv2FuzzSession::controlValue(PortKind kind) {
-  PortRange range = portRange(kind);
+float Lv2FuzzSession::controlValue(PortIndex port) {
+  TypedRange range = portRange(port);
   switch (dice_.below(6)) {
     case 0: return range.minimum;
     case 1: return range.maximum;
@@ -105,7 +105,7 @@ FuzzStep Lv2FuzzSession::setControls() {
     std::vector<float> values;
     std::string what = "set";
     for (const ControlPort& port : controls_) {
-      values.push_back(controlValue(port.kind));
+      values.push_back(controlValue(port.index));
       what += " " + symbolOf(port.index) + "=" + text(values.back());
     }
     return {what, [this, values] {
@@ -113,7 +113,7 @@ FuzzStep Lv2FuzzSession::setControls() {
             }};
   }
   auto port = static_cast<size_t>(dice_.below(static_cast<int32_t>(controls_.size())));
-  float value = controlValue(controls_[port].kind);
+  float value = controlValue(controls_[port].index);
   return {"set " + symbolOf(controls_[port].index) + " to " + text(value), [this, port, value] { controls_[port].value = value; }};
 }
 
