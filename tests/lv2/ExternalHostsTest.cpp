@@ -1,4 +1,4 @@
-// The bundle in hosts nobody here wrote: lilv's tools, the LV2 specification's schemas, lv2file and jalv.
+// The bundle in hosts nobody here wrote: lilv's tools, LV2's own schemas, lv2file and jalv.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -122,16 +122,16 @@ TEST_F(ExternalHosts, Lv2infoShowsTheAuthorPortsGroupsRangesScalePointsAndPreset
   }
 }
 
-// The LV2 specification's own bundles (Debian's lv2-dev), by name: other plug-ins installed beside
+// LV2's own standard bundles (Debian's lv2-dev), by name: other plug-ins installed beside
 // them are not ours to validate, and some of them do not pass.
-constexpr const char* specificationBundles[] = {
+constexpr const char* standardBundles[] = {
     "atom",  "buf-size",   "core",    "data-access", "dynmanifest", "event", "instance-access", "log", "midi",
     "morph", "options",    "parameters", "patch",    "port-groups", "port-props", "presets", "resize-port",
     "schemas", "state",    "time",    "ui",          "units",       "uri-map", "urid",  "worker"};
 
-TEST_F(ExternalHosts, SordValidatePassesTheBundleAgainstTheSpecificationsBundles) {
+TEST_F(ExternalHosts, SordValidatePassesTheBundleAgainstLv2sOwnBundles) {
   std::vector<std::string> files;
-  for (const char* bundle : specificationBundles) {
+  for (const char* bundle : standardBundles) {
     std::vector<std::string> found = filesMatching("/usr/lib/lv2/" + std::string(bundle) + ".lv2/*.ttl");
     ASSERT_FALSE(found.empty()) << "no " << bundle << ".lv2 in /usr/lib/lv2 (Debian's lv2-dev)";
     files.insert(files.end(), found.begin(), found.end());
