@@ -8,7 +8,7 @@
 #include "lv2/BypassFade.h"
 #include "lv2/PortTable.h"
 #include "lv2/PositionAtoms.h"
-#include "lv2/TransportFollower.h"
+#include "core/TransportFollower.h"
 
 // One instance of the plug-in in an LV2 host: the core's processor driven by the ports. A block
 // is split wherever a time:Position message arrives, so the transport applies from its frame on.

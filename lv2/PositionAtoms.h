@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "lv2/AtomRecords.h"
-#include "lv2/TransportFollower.h"
+#include "core/TransportFollower.h"
 
 // The URIDs a time:Position message is read with, mapped once when the instance is made.
 struct TimeUrids {

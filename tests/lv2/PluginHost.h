@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "UridMap.h"
-#include "lv2/TransportFollower.h"
+#include "core/TransportFollower.h"
 
 // The built bundle loaded through lilv, as an LV2 host loads it.
 class PluginWorld {

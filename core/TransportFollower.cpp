@@ -1,4 +1,4 @@
-#include "lv2/TransportFollower.h"
+#include "core/TransportFollower.h"
 
 #include <cmath>
 

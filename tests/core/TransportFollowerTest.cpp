@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "lv2/TransportFollower.h"
+#include "core/TransportFollower.h"
 
 namespace {
 

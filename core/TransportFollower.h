@@ -4,7 +4,7 @@
 
 #include "core/Transport.h"
 
-// What one time:Position message from the host says, in the host's own beats (the note value of
+// What one position message from the host (an LV2 time:Position, a JACK transport query) says, in the host's own beats (the note value of
 // `beatUnit`), each field present or not.
 struct PositionMessage {
   std::optional<double> beatsPerMinute;
