@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/Color.h"
+#include "platform/DisplayScale.h"
 #include "platform/Geometry.h"
 
 namespace {
@@ -26,6 +29,22 @@ TEST(Color, AlphaTakesNoPartInComparisonOrNativeValue) {
   EXPECT_EQ(translucentRed.nativeValue(), 255u);
   EXPECT_EQ((Color{1, 2, 3, 0}).nativeValue(), 1u + 256u * 2 + 65536u * 3);
   EXPECT_NE(ColorWhite, (Color{255, 255, 254, 0}));
+}
+
+TEST(DisplayScale, AnyFactorRoundsToTheNearestScaleTheArtIsDrawnFor) {
+  using platform::DisplayScale;
+  struct Case {
+    double factor;
+    DisplayScale expected;
+  };
+  for (Case c : {Case{1.0, DisplayScale::Normal}, Case{1.2, DisplayScale::Normal}, Case{1.3, DisplayScale::OneAndAHalf},
+                 Case{1.5, DisplayScale::OneAndAHalf}, Case{1.8, DisplayScale::Double},
+                 Case{2.0, DisplayScale::Double}, Case{2.6, DisplayScale::Triple}, Case{3.0, DisplayScale::Triple},
+                 Case{8.0, DisplayScale::Triple}, Case{0.5, DisplayScale::Normal}, Case{0.0, DisplayScale::Normal},
+                 Case{-2.0, DisplayScale::Normal}, Case{NAN, DisplayScale::Normal},
+                 Case{INFINITY, DisplayScale::Normal}}) {
+    EXPECT_EQ(platform::nearestDisplayScale(c.factor), c.expected) << c.factor;
+  }
 }
 
 }  // namespace
