@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 #include <limits>
 
 #include "lv2/PortValues.h"
@@ -29,7 +28,7 @@ Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map)
       auto index = static_cast<PortIndex>(port);
       valuePorts_[valuePortCount_++] = index;
       heard_[port] = defaults_[port];
-      values_[portTable[port].param] = coreValueOfTyped(portTable[port].control, defaults_[port]);
+      state_.setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, defaults_[port]));
     }
   }
 }
@@ -68,9 +67,9 @@ void Lv2Effect::readValues(float (&values)[ParamCount]) {
     // Compared as bits, so that a NaN the host keeps sending is not converted anew every block.
     if (std::memcmp(&value, &heard_[port], sizeof value) == 0) continue;
     heard_[port] = value;
-    values_[portTable[port].param] = coreValueOfTyped(portTable[port].control, value);
+    state_.setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, value));
   }
-  std::copy(std::begin(values_), std::end(values_), std::begin(values));
+  state_.readValues(values);
 }
 
 void Lv2Effect::run(uint32_t frames) {

@@ -4,11 +4,12 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/EffectState.h"
 #include "core/Processor.h"
+#include "core/TransportFollower.h"
 #include "lv2/BypassFade.h"
 #include "lv2/PortTable.h"
 #include "lv2/PositionAtoms.h"
-#include "core/TransportFollower.h"
 
 // One instance of the plug-in in an LV2 host: the core's processor driven by the ports. A block
 // is split wherever a time:Position message arrives, so the transport applies from its frame on.
@@ -52,7 +53,7 @@ class Lv2Effect {
   PortIndex valuePorts_[PortCount] = {};
   uint32_t valuePortCount_ = 0;
   float defaults_[PortCount] = {};
-  // The last value each port held and the core value it gave: a block converts only what moved.
+  // The last value each port held: a block converts only what moved into the state.
   float heard_[PortCount] = {};
-  float values_[ParamCount] = {};
+  EffectState state_;
 };

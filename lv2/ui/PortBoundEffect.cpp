@@ -1,55 +1,48 @@
 #include "lv2/ui/PortBoundEffect.h"
 
-#include "core/FactoryPrograms.h"
+#include <cstring>
+
 #include "lv2/PortValues.h"
 
 // Until the host tells the ports, the panel shows what a fresh instance holds.
-PortBoundEffect::PortBoundEffect(PortWriter& writer)
-    : writer_(writer),
-      rateSpeed_(coreValueOfTyped(ControlKind::Rate, defaultPortValue(PortRate))),
-      noteSpeed_(coreValueOfTyped(ControlKind::Note, defaultPortValue(PortNote))) {
-  for (int32_t index = 0; index < ParamCount; ++index) values_[index] = defaultValue(index);
+PortBoundEffect::PortBoundEffect(PortWriter& writer) : writer_(writer) {
+  for (uint32_t port = 0; port < PortCount; ++port) portValues_[port] = defaultPortValue(static_cast<PortIndex>(port));
+  rateSpeed_ = coreValueOfTyped(ControlKind::Rate, portValues_[PortRate]);
+  noteSpeed_ = coreValueOfTyped(ControlKind::Note, portValues_[PortNote]);
   showSpeedOfMode();
 }
 
 void PortBoundEffect::portChanged(uint32_t port, float value) {
   if (port >= PortCount || !setsParameter(portTable[port])) return;
+  // Compared as bits, so that a NaN the host repeats is not news either.
+  if (std::memcmp(&value, &portValues_[port], sizeof value) == 0) return;
+  portValues_[port] = value;
   const PortInfo& info = portTable[port];
   float coreValue = coreValueOfTyped(info.control, value);
   switch (info.control) {
     case ControlKind::Rate: rateSpeed_ = coreValue; break;
     case ControlKind::Note: noteSpeed_ = coreValue; break;
-    default:
-      values_[info.param] = coreValue;
-      markChanged(info.param);
-      break;
+    default: state_.setFromHost(info.param, coreValue); break;
   }
   if (info.param == ParamSpeed || info.param == ParamSync) showSpeedOfMode();
 }
 
-void PortBoundEffect::showSpeedOfMode() {
-  values_[ParamSpeed] = syncIsOn() ? noteSpeed_ : rateSpeed_;
-  markChanged(ParamSpeed);
-}
+void PortBoundEffect::showSpeedOfMode() { state_.setFromHost(ParamSpeed, syncIsOn() ? noteSpeed_ : rateSpeed_); }
 
-float PortBoundEffect::parameterValue(int32_t index) { return isParam(index) ? values_[index] : 0.0f; }
+float PortBoundEffect::parameterValue(int32_t index) { return state_.value(index); }
 
-uint32_t PortBoundEffect::takeHostChanges() {
-  uint32_t changes = hostChanges_;
-  hostChanges_ = 0;
-  return changes;
-}
+uint32_t PortBoundEffect::takeHostChanges() { return state_.takeHostChanges(); }
 
 // The user's value stays as given (a Speed knob between two notes keeps its place) while the host
 // hears the port's value for it.
 void PortBoundEffect::setParameterByUser(int32_t index, float value) {
   PortIndex port = portOf(index);
   if (port == PortCount) return;
-  value = clampToUnit(value);
-  values_[index] = value;
+  value = state_.setFromUser(index, value);
   if (port == PortRate) rateSpeed_ = value;
   if (port == PortNote) noteSpeed_ = value;
-  writer_.writePort(port, typedValueFor(portTable[port].control, value));
+  portValues_[port] = typedValueFor(portTable[port].control, value);
+  writer_.writePort(port, portValues_[port]);
   if (index == ParamSync) showSpeedOfMode();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/EffectState.h"
 #include "core/Parameters.h"
 #include "editor/EditedEffect.h"
 #include "lv2/PortTable.h"
@@ -9,6 +10,8 @@
 // port's value (portChanged), and the UI tells the host a user's value in the port's own units.
 // One parameter per port, except Speed: the rate port while free-running, the note port while
 // synchronised. Both are kept, so toggling Sync shows the speed the host holds for the new mode.
+// A port value the port already holds changes nothing, so the host's echo of the UI's own write
+// does not come back to the editor as a host change, as in every other front end.
 // Everything runs on the host's UI thread.
 class PortBoundEffect : public EditedEffect {
  public:
@@ -26,7 +29,8 @@ class PortBoundEffect : public EditedEffect {
   explicit PortBoundEffect(PortWriter& writer);
 
   // A port's value as the host sent it; ports that set no parameter (audio, time, the bypass, which
-  // the panel has no control for) and indices past the table are ignored. The parameter it sets is marked for the editor's next idle.
+  // the panel has no control for) and indices past the table are ignored. The parameter a new
+  // value sets is marked for the editor's next idle.
   void portChanged(uint32_t port, float value);
 
   float parameterValue(int32_t index) override;
@@ -36,16 +40,16 @@ class PortBoundEffect : public EditedEffect {
   void endEdit(int32_t index) override;
 
  private:
-  bool syncIsOn() const { return isOn(values_[ParamSync]); }
+  bool syncIsOn() const { return isOn(state_.value(ParamSync)); }
   // The port that carries a parameter now (Speed's depends on Sync); PortCount for none.
   PortIndex portOf(int32_t index) const;
   void showSpeedOfMode();
-  void markChanged(int32_t index) { hostChanges_ |= 1u << index; }
 
   PortWriter& writer_;
-  float values_[ParamCount];
+  EffectState state_;
+  // What each port holds, as the host last told it or the UI last wrote it.
+  float portValues_[PortCount];
   // Speed as the rate port and as the note port last gave it.
   float rateSpeed_;
   float noteSpeed_;
-  uint32_t hostChanges_ = 0;
 };

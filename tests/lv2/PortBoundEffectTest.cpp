@@ -160,4 +160,22 @@ TEST_F(PortBound, EditsTouchThePortThatCarriesTheParameter) {
   EXPECT_EQ(writer.touched, expected);
 }
 
+// Hosts echo a UI's write back to it as a port event; the editor must not see its own edit as the
+// host's, as in the Qpx module, where nothing echoes. A later different value is the host's again.
+TEST_F(PortBound, TheHostsEchoOfAUsersWriteIsNoHostChange) {
+  effect.portChanged(PortSync, 0.0f);
+  effect.takeHostChanges();
+  for (Param param : {ParamFeedback, ParamMonoStereo, ParamSpeed}) {
+    SCOPED_TRACE(parameterTable[param].name);
+    writer.written.clear();
+    effect.setParameterByUser(param, 0.37f);
+    ASSERT_EQ(writer.written.size(), 1u);
+    effect.portChanged(writer.written[0].port, writer.written[0].value);
+    EXPECT_EQ(effect.takeHostChanges(), 0u);
+    EXPECT_EQ(effect.parameterValue(param), 0.37f) << "the control keeps its place";
+  }
+  effect.portChanged(PortFeedback, 90.0f);
+  EXPECT_EQ(effect.takeHostChanges(), bit(ParamFeedback));
+}
+
 }  // namespace
