@@ -51,6 +51,37 @@ endfunction()
 # of the layer around them. Only tests and the test host link them.
 set(DRAVENHOL_TEST_FOLDERS platform/headless/testing platform/win32/testing)
 
+# The window systems behind platform/Platform.h. Their headers are the platform's own business: only
+# their own code, and what is built on a backend on purpose (a display for a host program), may
+# include them, never the layers above the platform.
+set(DRAVENHOL_BACKEND_FOLDERS platform/headless platform/win32)
+set(DRAVENHOL_BACKEND_VIEW ${CMAKE_BINARY_DIR}/layers/platform_backends)
+# Displays for host programs on a window system of their own: a layer where that system is built,
+# and elsewhere no part of the platform layer around them.
+set(DRAVENHOL_DISPLAY_FOLDERS platform/x11)
+
+# dravenhol_backend_view(): the backends' headers under their paths from the source root, for the
+# platform's own sources and the libraries built on a backend (dravenhol_backend_reach).
+function(dravenhol_backend_view)
+  file(REMOVE_RECURSE ${DRAVENHOL_BACKEND_VIEW})
+  file(MAKE_DIRECTORY ${DRAVENHOL_BACKEND_VIEW}/platform)
+  foreach(folder IN LISTS DRAVENHOL_BACKEND_FOLDERS)
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${DRAVENHOL_BACKEND_VIEW}/${folder} SYMBOLIC)
+  endforeach()
+endfunction()
+
+# dravenhol_backend_reach(TARGET FOLDER): TARGET is built on the backend in FOLDER and may include it.
+function(dravenhol_backend_reach target folder)
+  target_include_directories(${target} PUBLIC ${DRAVENHOL_BACKEND_VIEW})
+  if(TARGET ${target})
+    get_target_property(reach ${target} DRAVENHOL_REACH)
+    if(reach)
+      list(APPEND reach ${folder})
+      set_target_properties(${target} PROPERTIES DRAVENHOL_REACH "${reach}")
+    endif()
+  endif()
+endfunction()
+
 # Every header and source in a layer's folder is checked, whatever target builds it (or none, as for
 # a header alone), except the folders of the layers and the test support inside it.
 function(dravenhol_layer_files folder folders result)
@@ -65,9 +96,24 @@ function(dravenhol_layer_files folder folders result)
   set(${result} ${files} PARENT_SCOPE)
 endfunction()
 
+# dravenhol_check_folder(NAME FOLDER REACH FOLDERS TARGET): TARGET builds only after FOLDER's files
+# are found to include nothing outside REACH.
+function(dravenhol_check_folder name folder reach folders target)
+  dravenhol_layer_files(${folder} "${folders}" files)
+  set(stamp ${CMAKE_BINARY_DIR}/layers/${name}.checked)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DREACH=${reach}" "-DFOLDERS=${folders}" "-DFILES=${files}"
+      -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
+    COMMENT "Checking that ${folder}/ includes only what lies below it"
+    VERBATIM)
+  add_custom_target(${name}_layer_check DEPENDS ${stamp})
+  add_dependencies(${target} ${name}_layer_check)
+endfunction()
+
 function(dravenhol_add_layer_checks)
   get_property(layers GLOBAL PROPERTY DRAVENHOL_LAYERS)
-  set(folders ${DRAVENHOL_TEST_FOLDERS})
+  set(folders ${DRAVENHOL_TEST_FOLDERS} ${DRAVENHOL_BACKEND_FOLDERS} ${DRAVENHOL_DISPLAY_FOLDERS})
   foreach(layer IN LISTS layers)
     get_target_property(folder ${layer} DRAVENHOL_FOLDER)
     list(APPEND folders ${folder})
@@ -75,15 +121,12 @@ function(dravenhol_add_layer_checks)
   foreach(layer IN LISTS layers)
     get_target_property(folder ${layer} DRAVENHOL_FOLDER)
     get_target_property(reach ${layer} DRAVENHOL_REACH)
-    dravenhol_layer_files(${folder} "${folders}" files)
-    set(stamp ${CMAKE_BINARY_DIR}/layers/${layer}.checked)
-    add_custom_command(OUTPUT ${stamp}
-      COMMAND ${CMAKE_COMMAND} "-DLAYER=${folder}" "-DREACH=${reach}" "-DFOLDERS=${folders}" "-DFILES=${files}"
-        -DROOT=${CMAKE_SOURCE_DIR} -DSTAMP=${stamp} -P ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
-      DEPENDS ${files} ${CMAKE_SOURCE_DIR}/cmake/CheckLayerIncludes.cmake
-      COMMENT "Checking that ${folder}/ includes only what lies below it"
-      VERBATIM)
-    add_custom_target(${layer}_layer_check DEPENDS ${stamp})
-    add_dependencies(${layer} ${layer}_layer_check)
+    dravenhol_check_folder(${layer} ${folder} "${reach}" "${folders}" ${layer})
+  endforeach()
+  # Every backend's files are checked in every build, so a native build also finds a Windows source
+  # that reaches above the platform.
+  foreach(folder IN LISTS DRAVENHOL_BACKEND_FOLDERS)
+    string(MAKE_C_IDENTIFIER ${folder} name)
+    dravenhol_check_folder(${name} ${folder} "${folder};platform" "${folders}" dravenhol_platform)
   endforeach()
 endfunction()
