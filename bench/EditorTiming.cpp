@@ -113,6 +113,10 @@ void measureAt(platform::DisplayScale scale, const char* suffix) {
   PluginEffect effect(nullptr);
   Block panelBlock = blockOf(Rect{0, 0, panel::width, panel::height}, scale);
   TestParentWindow parent(panelBlock.width, panelBlock.height, scale);
+  if (platform::displayScaleOf(parent.handle()) != scale) {
+    std::printf("at %gx: this backend shows editors at another scale; not measured\n", platform::scaleFactor(scale));
+    return;
+  }
   PixelCopyFloor floor(panelBlock);
   const std::vector<Block> wholePanel{panelBlock};
   // The blocks a knob's refresh changes: the knob and its read-out box, and for Feedback also the
