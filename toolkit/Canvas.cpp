@@ -91,7 +91,7 @@ void Canvas::drawLogicalLine(Point from, Point to) {
   AxisSpan x = lineSpan(from.x, to.x, gridOrigin.x);
   AxisSpan y = lineSpan(from.y, to.y, gridOrigin.y);
   bool alongX = std::abs(x.end - x.start) >= std::abs(y.end - y.start);
-  Point block = onGrid(Point{from.x, from.y});
+  Point block = onGrid(from);
   Point blockEnd = onGrid(Point{from.x + 1, from.y + 1});
   int32_t first = alongX ? block.y - y.start : block.x - x.start;
   int32_t last = alongX ? blockEnd.y - 1 - y.start : blockEnd.x - 1 - x.start;
@@ -150,7 +150,8 @@ void Canvas::selectFont(int32_t id, int32_t size, int32_t style) {
   fontSize = size;
   if (deviceContext == nullptr) return;
   bool bold = (style & TextBold) != 0 || id == FontBold;
-  FontDescription description{-devicePixels(size, scale), bold ? 700 : 400, (style & TextItalic) != 0, (style & TextUnderline) != 0,
+  int32_t height = -devicePixels(size, scale);
+  FontDescription description{height, bold ? 700 : 400, (style & TextItalic) != 0, (style & TextUnderline) != 0,
                               entry.pitchAndFamily, entry.face};
   replaceSelected(font, createFont(description));
 }

@@ -75,7 +75,8 @@ PanelUi* panelOf(LV2UI_Handle handle) { return &instanceOf(handle)->panel; }
 LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char* plugin, const char*, LV2UI_Write_Function write,
                          LV2UI_Controller controller, LV2UI_Widget* widget, const LV2_Feature* const* features) {
   if (plugin == nullptr || std::strcmp(plugin, pluginUri) != 0 || widget == nullptr) return nullptr;
-  auto* instance = new (std::nothrow) UiInstance{PanelUi(featuresOf(write, controller, features)), optionKeysOf(features)};
+  auto* instance =
+      new (std::nothrow) UiInstance{PanelUi(featuresOf(write, controller, features)), optionKeysOf(features)};
   if (instance == nullptr) return nullptr;
   if (instance->panel.embedded() && !instance->panel.isOpen()) {
     delete instance;
@@ -107,7 +108,8 @@ uint32_t getOptions(LV2_Handle, LV2_Options_Option*) { return LV2_OPTIONS_ERR_UN
 // A host that changes its scale factor tells the UI here.
 uint32_t setOptions(LV2_Handle handle, const LV2_Options_Option* options) {
   UiInstance* instance = instanceOf(handle);
-  if (std::optional<double> factor = scaleFactorIn(options, instance->keys)) instance->panel.scaleFactorChanged(*factor);
+  std::optional<double> factor = scaleFactorIn(options, instance->keys);
+  if (factor) instance->panel.scaleFactorChanged(*factor);
   return LV2_OPTIONS_SUCCESS;
 }
 

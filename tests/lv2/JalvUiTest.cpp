@@ -155,7 +155,7 @@ class JalvUi : public testing::Test {
   bool findPanel() {
     window = topLevelNamed(host, jalvTitle);
     panelWindow = window ? xclient::findWindowOfSize(host, window, panelSize.width(), panelSize.height()) : 0;
-    return panelWindow != 0 && xclient::windowPixels(host, panelWindow, panelSize.width(), panelSize.height()).size() > 0;
+    return panelWindow != 0 && !panelPixels().empty();
   }
 
   std::vector<uint32_t> panelPixels() {
@@ -303,7 +303,8 @@ class JalvUiAtTwiceTheScale : public JalvUi, public testing::WithParamInterface<
   }
   void loadResources(const std::string& text) {
     XChangeProperty(host, DefaultRootWindow(host), XInternAtom(host, "RESOURCE_MANAGER", False), XA_STRING, 8,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.c_str()), static_cast<int>(text.size()));
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.c_str()),
+                    static_cast<int>(text.size()));
     XSync(host, False);
   }
 };

@@ -194,7 +194,8 @@ TEST_P(DrawingTable, PaintsExactlyTheExpectedPixels) {
   EXPECT_EQ(wrong, 0) << drawing.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBackends, DrawingTable, testing::Combine(testing::ValuesIn(drawingCases), testing::ValuesIn(tableScales)));
+INSTANTIATE_TEST_SUITE_P(BothBackends, DrawingTable,
+                         testing::Combine(testing::ValuesIn(drawingCases), testing::ValuesIn(tableScales)));
 
 // At 1.5 a logical pixel covers one or two device pixels; areas and lines that meet in logical
 // pixels still meet on the device, with neither a gap nor an overlap between them.

@@ -21,7 +21,8 @@ platform::TextPlacement editPlacement(int32_t alignment) {
 platform::NativeFont createEditFont(int32_t fontId, platform::DisplayScale scale) {
   if (fontId < 0 || fontId >= fontCount) fontId = FontBold;
   const FontTableEntry& entry = fontTableEntry(fontId);
-  return platform::createFont({-platform::devicePixels(entry.defaultHeight, scale), 400, false, false, SwissVariablePitch, entry.face});
+  return platform::createFont(
+      {-platform::devicePixels(entry.defaultHeight, scale), 400, false, false, SwissVariablePitch, entry.face});
 }
 
 }  // namespace

@@ -146,7 +146,8 @@ const DrawingCase controlCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Controls, DrawingTable, testing::Combine(testing::ValuesIn(controlCases), testing::ValuesIn(tableScales)));
+INSTANTIATE_TEST_SUITE_P(Controls, DrawingTable,
+                         testing::Combine(testing::ValuesIn(controlCases), testing::ValuesIn(tableScales)));
 
 InkBox displayedText(int32_t style, Color ink, Color shade) {
   PixelSurface surface(64, 32, ColorBlack);
