@@ -2,7 +2,8 @@
 // of the panel, and one knob's idle refresh after its parameter moved. Runs on the backend of the
 // build (the in-memory display natively, GDI under Windows) and prints microseconds per operation,
 // and each figure as a ratio to its floor measured in the same run: copying the pixels that
-// operation changes once, row by row, which no way of drawing them can beat.
+// operation changes once, row by row, which no way of drawing them can beat. The same again with the
+// editor at twice the density, against floors of the twice as large blocks.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,12 +39,13 @@ struct Block {
   int32_t height;
 };
 
-// Copies each block row by row from one panel-sized buffer into another; the copies go through a
-// volatile read so that the compiler cannot drop them.
+// Copies each block row by row from one buffer of the panel's device size into another; the copies
+// go through a volatile read so that the compiler cannot drop them.
 class PixelCopyFloor {
  public:
-  PixelCopyFloor()
-      : source_(static_cast<size_t>(panel::width * panel::height), 0x00336699u),
+  explicit PixelCopyFloor(Block panelBlock)
+      : rowLength_(panelBlock.width),
+        source_(static_cast<size_t>(panelBlock.width) * static_cast<size_t>(panelBlock.height), 0x00336699u),
         dest_(source_.size()) {}
 
   double measure(const std::vector<Block>& blocks) {
@@ -58,11 +60,12 @@ class PixelCopyFloor {
  private:
   void copy(const Block& block) {
     for (int32_t y = 0; y < block.height; y++) {
-      size_t row = static_cast<size_t>(y * panel::width);
+      size_t row = static_cast<size_t>(y) * static_cast<size_t>(rowLength_);
       std::memcpy(&dest_[row], &source_[row], static_cast<size_t>(block.width) * sizeof(uint32_t));
     }
   }
 
+  int32_t rowLength_;
   std::vector<uint32_t> source_;
   std::vector<uint32_t> dest_;
   volatile uint32_t sink_ = 0;
@@ -89,29 +92,40 @@ double knobRefresh(PluginEffect& effect, int32_t parameter) {
   return microsecondsSince(start, refreshesPerRound);
 }
 
-void report(const char* what, const char* ratioName, double micros, double floorMicros) {
+// `suffix` follows each ratio's name, so that each scale's lines can be told apart.
+void report(const char* what, const char* ratioName, const char* suffix, double micros, double floorMicros) {
   std::printf("%-34s %10.1f us, floor %7.3f us (medians of %d rounds)\n", what, micros, floorMicros, rounds);
-  std::printf("  %s: %.1f x floor\n", ratioName, micros / floorMicros);
+  std::printf("  %s%s: %.1f x floor\n", ratioName, suffix, micros / floorMicros);
 }
 
-}  // namespace
-
-Block blockOf(panel::Kind kind, int32_t parameter) {
-  Rect bounds = panel::find(kind, parameter)->bounds;
-  return {bounds.width(), bounds.height()};
+// A block of the panel as the display at `scale` holds it.
+Block blockOf(const Rect& bounds, platform::DisplayScale scale) {
+  Rect onDevice = platform::deviceRect(bounds, scale);
+  return {onDevice.width(), onDevice.height()};
 }
 
-int main() {
+Block blockOf(panel::Kind kind, int32_t parameter, platform::DisplayScale scale) {
+  return blockOf(panel::find(kind, parameter)->bounds, scale);
+}
+
+// Every figure with the editor opened at `scale`; the normal scale's lines carry no suffix.
+void measureAt(platform::DisplayScale scale, const char* suffix) {
   PluginEffect effect(nullptr);
-  TestParentWindow parent(panel::width, panel::height);
-  PixelCopyFloor floor;
-  const std::vector<Block> wholePanel{{panel::width, panel::height}};
+  Block panelBlock = blockOf(Rect{0, 0, panel::width, panel::height}, scale);
+  TestParentWindow parent(panelBlock.width, panelBlock.height, scale);
+  if (platform::displayScaleOf(parent.handle()) != scale) {
+    std::printf("at %gx: this backend shows editors at another scale; not measured\n", platform::scaleFactor(scale));
+    return;
+  }
+  PixelCopyFloor floor(panelBlock);
+  const std::vector<Block> wholePanel{panelBlock};
   // The blocks a knob's refresh changes: the knob and its read-out box, and for Feedback also the
   // curve display, whose colour follows it.
-  const std::vector<Block> knobAndReadout{blockOf(panel::Kind::Knob, ParamSpeed), blockOf(panel::Kind::Readout, ParamSpeed)};
-  const std::vector<Block> feedbackBlocks{
-      blockOf(panel::Kind::Knob, ParamFeedback), blockOf(panel::Kind::Readout, ParamFeedback),
-      blockOf(panel::Kind::CurveDisplay, panel::None)};
+  const std::vector<Block> knobAndReadout{blockOf(panel::Kind::Knob, ParamSpeed, scale),
+                                          blockOf(panel::Kind::Readout, ParamSpeed, scale)};
+  const std::vector<Block> feedbackBlocks{blockOf(panel::Kind::Knob, ParamFeedback, scale),
+                                          blockOf(panel::Kind::Readout, ParamFeedback, scale),
+                                          blockOf(panel::Kind::CurveDisplay, panel::None, scale)};
   std::vector<double> opens;
   std::vector<double> refreshes;
   std::vector<double> feedbackRefreshes;
@@ -129,8 +143,17 @@ int main() {
     knobFloors.push_back(floor.measure(knobAndReadout));
     feedbackFloors.push_back(floor.measure(feedbackBlocks));
   }
-  report("editor attach + first full paint", "attach + first paint", median(opens), median(panelFloors));
-  report("one knob's idle refresh (Speed)", "knob refresh", median(refreshes), median(knobFloors));
-  report("Feedback's idle refresh", "knob and curves refresh", median(feedbackRefreshes), median(feedbackFloors));
+  std::printf("at %gx:\n", platform::scaleFactor(scale));
+  report("editor attach + first full paint", "attach + first paint", suffix, median(opens), median(panelFloors));
+  report("one knob's idle refresh (Speed)", "knob refresh", suffix, median(refreshes), median(knobFloors));
+  report("Feedback's idle refresh", "knob and curves refresh", suffix, median(feedbackRefreshes),
+         median(feedbackFloors));
+}
+
+}  // namespace
+
+int main() {
+  measureAt(platform::DisplayScale::Normal, "");
+  measureAt(platform::DisplayScale::Double, " at 2x");
   return 0;
 }

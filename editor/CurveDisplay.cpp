@@ -62,7 +62,7 @@ int32_t CurveDisplay::rowOf(float offset) const { return static_cast<int32_t>(of
 
 // Drawn off screen and copied in one block, so the curves never flicker over a half-drawn background.
 void CurveDisplay::paint(Canvas* canvas) {
-  OffscreenCanvas image(ownerFrame, plotWidth, plotHeight, ColorBlack);
+  OffscreenCanvas image(ownerFrame, plotWidth, plotHeight, ColorBlack, {bounds.left, bounds.top});
   if (background) background->blit(&image, {0, 0, plotWidth, plotHeight}, backgroundOrigin);
   if (drawFlags & DrawCentreLine) {
     image.setPenColor(curveColor1);

@@ -1,12 +1,17 @@
 #include "toolkit/Canvas.h"
 
+#include <cstdlib>
+
 #include "platform/Fonts.h"
 #include "toolkit/Frame.h"
 
 using namespace platform;
 
 Canvas::Canvas(Frame* frame, NativeContext context, NativeWindow window)
-    : deviceContext(context), surface(window), frame(frame) {
+    : Canvas(frame, context, window, frame ? frame->displayScale : DisplayScale::Normal) {}
+
+Canvas::Canvas(Frame* frame, NativeContext context, NativeWindow window, DisplayScale scale)
+    : deviceContext(context), surface(window), frame(frame), scale(scale) {
   if (context != nullptr) {
     savedBrush = currentBrush(context);
     savedPen = currentPen(context);
@@ -51,12 +56,50 @@ void Canvas::rebuildPen() {
   replaceSelected(pen, createPen(nativePenStyle, penWidth, penColor.nativeValue()));
 }
 
-void Canvas::movePenTo(Point p) {
-  if (deviceContext) moveTo(deviceContext, moved(p));
+Point Canvas::onGrid(Point p) const {
+  Point origin = devicePoint(gridOrigin, scale);
+  Point at = devicePoint({p.x + gridOrigin.x, p.y + gridOrigin.y}, scale);
+  return {at.x - origin.x, at.y - origin.y};
 }
 
+Rect Canvas::onGrid(Rect r) const {
+  Point origin = devicePoint(gridOrigin, scale);
+  r.offsetBy(gridOrigin.x, gridOrigin.y);
+  Rect at = deviceRect(r, scale);
+  at.offsetBy(-origin.x, -origin.y);
+  return at;
+}
+
+void Canvas::movePenTo(Point p) { penPosition = {p.x + offset.x, p.y + offset.y}; }
+
 void Canvas::drawLineTo(Point p) {
-  if (deviceContext) lineTo(deviceContext, moved(p));
+  Point from = penPosition;
+  penPosition = {p.x + offset.x, p.y + offset.y};
+  if (deviceContext) drawLogicalLine(from, penPosition);
+}
+
+Canvas::AxisSpan Canvas::lineSpan(int32_t from, int32_t to, int32_t grid) const {
+  int32_t origin = devicePixels(grid, scale);
+  if (to >= from) return {devicePixels(from + grid, scale) - origin, devicePixels(to + grid, scale) - origin};
+  return {devicePixels(from + grid + 1, scale) - 1 - origin, devicePixels(to + grid + 1, scale) - 1 - origin};
+}
+
+// The system draws the one-pixel line between the device ends; copies of it side by side along the
+// other axis fill the block of device pixels the first logical pixel covers, so a line is as wide
+// as a logical pixel wherever it runs, and a level or upright one covers exactly its pixels' blocks.
+void Canvas::drawLogicalLine(Point from, Point to) {
+  AxisSpan x = lineSpan(from.x, to.x, gridOrigin.x);
+  AxisSpan y = lineSpan(from.y, to.y, gridOrigin.y);
+  bool alongX = std::abs(x.end - x.start) >= std::abs(y.end - y.start);
+  Point block = onGrid(from);
+  Point blockEnd = onGrid(Point{from.x + 1, from.y + 1});
+  int32_t first = alongX ? block.y - y.start : block.x - x.start;
+  int32_t last = alongX ? blockEnd.y - 1 - y.start : blockEnd.x - 1 - x.start;
+  for (int32_t side = first; side <= last; side++) {
+    Point shift = alongX ? Point{0, side} : Point{side, 0};
+    moveTo(deviceContext, {x.start + shift.x, y.start + shift.y});
+    lineTo(deviceContext, {x.end + shift.x, y.end + shift.y});
+  }
 }
 
 void Canvas::strokeRect(Rect r) {
@@ -70,7 +113,7 @@ void Canvas::strokeRect(Rect r) {
 void Canvas::fillInterior(Rect r) {
   if (deviceContext == nullptr || brush == nullptr) return;
   NativePen previous = select(deviceContext, nullPen());
-  fillRect(deviceContext, moved(Rect{r.left + 1, r.top + 1, r.right, r.bottom}), brush);
+  fillRect(deviceContext, toDevice(Rect{r.left + 1, r.top + 1, r.right, r.bottom}), brush);
   select(deviceContext, previous);
 }
 
@@ -107,14 +150,14 @@ void Canvas::selectFont(int32_t id, int32_t size, int32_t style) {
   fontSize = size;
   if (deviceContext == nullptr) return;
   bool bold = (style & TextBold) != 0 || id == FontBold;
-  FontDescription description{-size, bold ? 700 : 400, (style & TextItalic) != 0, (style & TextUnderline) != 0,
+  int32_t height = -devicePixels(size, scale);
+  FontDescription description{height, bold ? 700 : 400, (style & TextItalic) != 0, (style & TextUnderline) != 0,
                               entry.pitchAndFamily, entry.face};
   replaceSelected(font, createFont(description));
 }
 
 void Canvas::drawTextLine(const char* text, Rect r, bool opaque, int32_t alignment) {
   if (deviceContext == nullptr || text == nullptr) return;
-  r = moved(r);
   setTransparentBackground(deviceContext, !opaque);
   TextPlacement placement = TextPlaceLeft;
   if (alignment == AlignCenter) {
@@ -124,7 +167,7 @@ void Canvas::drawTextLine(const char* text, Rect r, bool opaque, int32_t alignme
   } else {
     r.left += 1;
   }
-  drawText(deviceContext, text, r, placement);
+  drawText(deviceContext, text, toDevice(r), placement);
   setTransparentBackground(deviceContext, true);
 }
 
@@ -136,4 +179,4 @@ platform::NativeWindow Canvas::pointerWindow() const {
 
 int32_t Canvas::mouseButtons() { return frame ? frame->pointerState : 0; }
 
-void Canvas::mousePosition(Point& out) { out = pointerInWindow(pointerWindow()); }
+void Canvas::mousePosition(Point& out) { out = logicalPoint(pointerInWindow(pointerWindow()), scale); }

@@ -1,17 +1,22 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/Platform.h"
 #include "platform/Color.h"
+#include "platform/DisplayScale.h"
+#include "platform/Platform.h"
 #include "platform/Geometry.h"
 
 class Frame;
 
 // One native device context for the length of one drawing or mouse operation: current pen, brush,
-// text colour and font, an offset added to every coordinate, and the pointer's state.
+// text colour and font, an offset added to every coordinate, and the pointer's state. Views draw in
+// logical pixels; the canvas turns them into the context's device pixels at its scale, lines and
+// borders as wide as a logical pixel covers, text at the scaled size.
 class Canvas {
  public:
+  // At the frame's scale, or the normal one without a frame.
   Canvas(Frame* frame, platform::NativeContext context, platform::NativeWindow window);
+  Canvas(Frame* frame, platform::NativeContext context, platform::NativeWindow window, platform::DisplayScale scale);
   virtual ~Canvas();
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
@@ -36,6 +41,20 @@ class Canvas {
   // offset does not apply.
   void mousePosition(Point& out);
 
+  // A logical position or area of this canvas, the offset applied, in the context's device pixels.
+  Point toDevice(Point p) const { return onGrid(Point{p.x + offset.x, p.y + offset.y}); }
+  Rect toDevice(Rect r) const {
+    r.offsetBy(offset.x, offset.y);
+    return onGrid(r);
+  }
+  // The same without the offset: where a block copied out of this canvas starts.
+  Point sourceOnDevice(Point p) const { return onGrid(p); }
+
+  const platform::DisplayScale scale;
+  // Where the canvas's (0, 0) lies in its frame, in logical pixels: an off-screen canvas drawn for a
+  // view rounds as the frame's window does where it is copied to, so their pixels line up.
+  Point gridOrigin{0, 0};
+
   Point windowOrigin{0, 0};
   Point offset{0, 0};
   platform::NativeContext deviceContext;
@@ -56,6 +75,8 @@ class Canvas {
   platform::NativePen savedPen = nullptr;
   platform::NativeFont savedFont = nullptr;
   int32_t nativePenStyle = platform::NativePenSolid;
+  // Where movePenTo left the pen, in logical pixels with the offset applied.
+  Point penPosition{0, 0};
 
  protected:
   // Applies the initial colours and pen style to a context the canvas has just been given.
@@ -63,11 +84,16 @@ class Canvas {
 
  private:
   platform::NativeWindow pointerWindow() const;
-  Point moved(Point p) const { return {p.x + offset.x, p.y + offset.y}; }
-  Rect moved(Rect r) const {
-    r.offsetBy(offset.x, offset.y);
-    return r;
-  }
+  Point onGrid(Point p) const;
+  Rect onGrid(Rect r) const;
+  // A line's device pixels along one axis: from the first logical pixel it paints toward the one it
+  // leaves out, each taken at the edge of its block that the line enters first.
+  struct AxisSpan {
+    int32_t start;
+    int32_t end;
+  };
+  AxisSpan lineSpan(int32_t from, int32_t to, int32_t grid) const;
+  void drawLogicalLine(Point from, Point to);
   void rebuildPen();
   template <typename Handle>
   void replaceSelected(Handle& current, Handle made);

@@ -16,7 +16,7 @@ constexpr int32_t viewListStep = 10;
 }  // namespace
 
 Frame::Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor)
-    : View(bounds), editor(editor), parentWindow(parent) {
+    : View(bounds), editor(editor), parentWindow(parent), displayScale(platform::displayScaleOf(parent)) {
   platform::initializeOle(parent);
   createChildWindow(parent);
 }
@@ -36,7 +36,8 @@ Frame::~Frame() {
 
 bool Frame::createChildWindow(platform::NativeWindow parent) {
   if (parent == nullptr) return false;
-  window = platform::createFrameWindow(parent, bounds.width(), bounds.height(), &windowEvents_);
+  Rect onDevice = platform::deviceRect(bounds, displayScale);
+  window = platform::createFrameWindow(parent, onDevice.width(), onDevice.height(), &windowEvents_);
   setDropEnabled(true);
   return true;
 }
@@ -299,7 +300,7 @@ View* Frame::viewAt(Point where) {
 }
 
 bool Frame::mousePosition(Point& out) {
-  out = platform::pointerInWindow(window);
+  out = platform::logicalPoint(platform::pointerInWindow(window), displayScale);
   return true;
 }
 

@@ -24,6 +24,8 @@ enum PointerKind : int32_t {
 // window, the background bitmap and a flat list of views drawn in order over it. It dispatches
 // presses, wheel turns and drops, routes the pointer to the view holding it during a drag, keeps the
 // modal and focus views, refreshes dirty views on idle and gives views the editor's services.
+// Views live in logical pixels; the frame's window has as many device pixels as the parent's
+// system shows a logical pixel with, fixed when the frame is made.
 class Frame : public View {
  public:
   Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor);
@@ -41,7 +43,7 @@ class Frame : public View {
   // The host's wheel: the point passed in is ignored, the view under the pointer gets the pointer's
   // own position.
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
-  // A wheel turn at `where` (window pixels) to the view under it, on `canvas` or, without one, on a
+  // A wheel turn at `where` (logical pixels of the window) to the view under it, on `canvas` or, without one, on a
   // canvas of the frame's window.
   bool turnWheelAt(Canvas* canvas, Point where, float distance);
   FrameOwner* ownerEditor() override;
@@ -85,6 +87,7 @@ class Frame : public View {
 
   FrameOwner* editor;
   platform::NativeWindow parentWindow;
+  const platform::DisplayScale displayScale;
   Bitmap* background = nullptr;
   int32_t viewCapacity = 0;
   View** views = nullptr;

@@ -18,9 +18,13 @@ Point withinReach(Point where) { return {withinReach(where.x), withinReach(where
 
 }  // namespace
 
+Point FrameWindow::logical(Point device) const {
+  return platform::logicalPoint(withinReach(device), frame_->displayScale);
+}
+
 void FrameWindow::paintRequested(platform::NativeContext context, const Rect& area) {
   Canvas canvas(frame_, context, frame_->window);
-  frame_->paintArea(&canvas, area);
+  frame_->paintArea(&canvas, platform::logicalCover(area, frame_->displayScale));
 }
 
 // All three buttons take this path; the pressed view reads which are down from the canvas, which
@@ -28,7 +32,7 @@ void FrameWindow::paintRequested(platform::NativeContext context, const Rect& ar
 void FrameWindow::buttonPressed(Point where, int32_t state) {
   frame_->pointerState = state;
   WindowCanvas canvas(frame_, frame_->window);
-  frame_->onMouseDown(canvas.get(), withinReach(where));
+  frame_->onMouseDown(canvas.get(), logical(where));
 }
 
 // The pointer passing over the window outside a drag reaches nobody, so it costs no canvas.
@@ -36,19 +40,19 @@ void FrameWindow::pointerMoved(Point where, int32_t state) {
   frame_->pointerState = state;
   if (frame_->pointerHolder() == nullptr) return;
   WindowCanvas canvas(frame_, frame_->window);
-  frame_->onMouseMoved(canvas.get(), withinReach(where), state);
+  frame_->onMouseMoved(canvas.get(), logical(where), state);
 }
 
 void FrameWindow::buttonReleased(Point where, int32_t state) {
   frame_->pointerState = state;
   if (frame_->pointerHolder() == nullptr) return;
   WindowCanvas canvas(frame_, frame_->window);
-  frame_->onMouseUp(canvas.get(), withinReach(where), state);
+  frame_->onMouseUp(canvas.get(), logical(where), state);
 }
 
 bool FrameWindow::wheelTurned(Point where, float distance, int32_t state) {
   frame_->pointerState = state;
-  return frame_->turnWheelAt(nullptr, withinReach(where), distance);
+  return frame_->turnWheelAt(nullptr, logical(where), distance);
 }
 
 void FrameWindow::pointerCaptureLost() { frame_->onMouseCaptureLost(); }
@@ -64,6 +68,7 @@ bool FrameWindow::measureMenuItem(intptr_t itemData, Point& size) {
   if (painter == nullptr || frame_->focusView() == nullptr) return false;
   WindowCanvas canvas(frame_, frame_->window);
   painter->measureItem(itemData, canvas.get(), size);
+  size = platform::devicePoint(size, frame_->displayScale);
   return true;
 }
 
@@ -72,7 +77,7 @@ bool FrameWindow::drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t sta
   MenuItemPainter* painter = frame_->menuItemPainter;
   if (painter == nullptr || frame_->focusView() == nullptr) return false;
   Canvas canvas(frame_, context, nullptr);
-  painter->drawItem(itemData, itemIndex, state, &canvas, itemRect);
+  painter->drawItem(itemData, itemIndex, state, &canvas, platform::logicalCover(itemRect, frame_->displayScale));
   return true;
 }
 

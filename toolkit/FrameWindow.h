@@ -5,7 +5,8 @@ class Frame;
 
 // Turns what happens to the frame's native window into frame calls: paints, button presses, the
 // pointer during a drag, wheel turns, drops and the window's destruction. The only door through which window
-// messages enter the toolkit.
+// messages enter the toolkit, and so the one place where the window's device pixels become the
+// views' logical ones.
 class FrameWindow final : public platform::WindowEvents, public platform::DropEvents {
  public:
   explicit FrameWindow(Frame* frame) : frame_(frame) {}
@@ -23,5 +24,7 @@ class FrameWindow final : public platform::WindowEvents, public platform::DropEv
   bool dropItems(void** items, int32_t count, int32_t kind) override;
 
  private:
+  Point logical(Point device) const;
+
   Frame* frame_;
 };

@@ -4,12 +4,22 @@
 
 using namespace platform;
 
-OffscreenCanvas::OffscreenCanvas(Frame* frame, int32_t width, int32_t height, Color background)
-    : Canvas(frame, nullptr, nullptr), height(height), width(width), backgroundColor(background) {
+OffscreenCanvas::OffscreenCanvas(Frame* frame, int32_t width, int32_t height, Color background, Point placedAt)
+    : OffscreenCanvas(frame, frame ? frame->displayScale : DisplayScale::Normal, width, height, background,
+                      placedAt) {}
+
+OffscreenCanvas::OffscreenCanvas(DisplayScale scale, int32_t width, int32_t height, Color background)
+    : OffscreenCanvas(nullptr, scale, width, height, background, {0, 0}) {}
+
+OffscreenCanvas::OffscreenCanvas(Frame* frame, DisplayScale scale, int32_t width, int32_t height, Color background,
+                                 Point placedAt)
+    : Canvas(frame, nullptr, nullptr, scale), height(height), width(width), backgroundColor(background) {
+  gridOrigin = placedAt;
   NativeWindow window = frame ? frame->window : nullptr;
   NativeContext windowDc = windowContext(window);
   deviceContext = createMemoryContext(windowDc);
-  offscreenBitmap = createCompatibleBitmap(windowDc, width, height);
+  Rect onDevice = toDevice(Rect{0, 0, width, height});
+  offscreenBitmap = createCompatibleBitmap(windowDc, onDevice.width(), onDevice.height());
   previousBitmap = select(deviceContext, offscreenBitmap);
   releaseWindowContext(window, windowDc);
   setBrushColor(background);
@@ -28,6 +38,5 @@ OffscreenCanvas::~OffscreenCanvas() {
 
 void OffscreenCanvas::blitTo(Canvas* dest, Rect destRect, Point sourceOrigin) {
   if (dest == nullptr || dest->deviceContext == nullptr) return;
-  destRect.offsetBy(dest->offset.x, dest->offset.y);
-  copyBlock(dest->deviceContext, destRect, deviceContext, sourceOrigin, RasterOp::Copy);
+  copyBlock(dest->deviceContext, dest->toDevice(destRect), deviceContext, sourceOnDevice(sourceOrigin), RasterOp::Copy);
 }

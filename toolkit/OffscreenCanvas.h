@@ -5,11 +5,15 @@
 // window never shows a half-drawn view.
 class OffscreenCanvas : public Canvas {
  public:
-  // The frame's window gives the pixel format; every pixel starts as `background`.
-  OffscreenCanvas(Frame* frame, int32_t width, int32_t height, Color background);
+  // At the frame's scale; the frame's window gives the pixel format; every pixel starts as
+  // `background`. A canvas to be copied to `placedAt` (logical pixels of the frame) rounds its
+  // device pixels as the frame's window does there.
+  OffscreenCanvas(Frame* frame, int32_t width, int32_t height, Color background, Point placedAt = {0, 0});
+  // Without a frame, at a scale of the caller's.
+  OffscreenCanvas(platform::DisplayScale scale, int32_t width, int32_t height, Color background);
   ~OffscreenCanvas() override;
 
-  // Copies width(destRect) by height(destRect) pixels from sourceOrigin to destRect on dest.
+  // Copies width(destRect) by height(destRect) logical pixels from sourceOrigin to destRect on dest.
   void blitTo(Canvas* dest, Rect destRect, Point sourceOrigin);
 
   bool ownsBitmap = true;
@@ -19,5 +23,8 @@ class OffscreenCanvas : public Canvas {
   platform::NativeBitmap offscreenBitmap = nullptr;
 
  private:
+  OffscreenCanvas(Frame* frame, platform::DisplayScale scale, int32_t width, int32_t height, Color background,
+                  Point placedAt);
+
   platform::NativeBitmap previousBitmap = nullptr;
 };

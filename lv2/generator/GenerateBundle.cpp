@@ -28,6 +28,7 @@ const char* const prefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
     "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
@@ -184,14 +185,15 @@ std::string presetsDescription() {
 }
 
 // The panel: an X11 window inside the host's (or a top-level one through the show interface),
-// kept up to date from the host's idle calls.
+// kept up to date from the host's idle calls, at the scale the host's ui:scaleFactor asks for.
 std::string uiDescription(const std::string& uiBinary) {
   std::string text = "<" + std::string(uiUri) + ">\n\ta ui:X11UI ;\n";
   text += versionProperties();
   text += "\tui:binary <" + uiBinary + "> ;\n";
   text += "\tlv2:requiredFeature ui:idleInterface ;\n";
-  text += "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, ui:noUserResize ;\n";
-  text += "\tlv2:extensionData ui:idleInterface, ui:showInterface .\n\n";
+  text += "\tlv2:optionalFeature ui:parent, ui:resize, ui:touch, ui:noUserResize, opts:options, urid:map ;\n";
+  text += "\topts:supportedOption ui:scaleFactor ;\n";
+  text += "\tlv2:extensionData ui:idleInterface, ui:showInterface, opts:interface .\n\n";
   return text;
 }
 

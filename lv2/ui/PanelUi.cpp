@@ -5,6 +5,7 @@
 #include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 #include "lv2/PortTable.h"
+#include "lv2/ui/ScaleChoice.h"
 
 namespace {
 
@@ -23,14 +24,31 @@ x11::WindowId PanelUi::widget() const { return display_ ? display_->xWindow() : 
 
 bool PanelUi::open() {
   if (isOpen()) return true;
-  display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height, pluginName);
+  scale_ = chooseDisplayScale(desktopScaleSources(host_.scaleFactor));
+  display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height, pluginName,
+                                                  scale_);
   std::unique_ptr<PluginEditor> editor(new (std::nothrow) PluginEditor(&effect_));
   if (!display_->isOpen() || editor == nullptr || editor->attachWindow(display_->window()) == 0) {
     display_.reset();
     return false;
   }
   editor_ = std::move(editor);
+  announceSize();
   return true;
+}
+
+void PanelUi::announceSize() {
+  if (host_.resize == nullptr) return;
+  Rect size = platform::deviceRect({0, 0, panel::width, panel::height}, scale_);
+  host_.resize(host_.resizeHandle, size.width(), size.height());
+}
+
+// The window is made anew inside the same parent: its size and every bitmap change with the scale.
+void PanelUi::scaleFactorChanged(double factor) {
+  host_.scaleFactor = factor;
+  if (!isOpen() || chooseDisplayScale(desktopScaleSources(factor)) == scale_) return;
+  close();
+  open();
 }
 
 // The editor lets go of its windows before the display that holds them closes.

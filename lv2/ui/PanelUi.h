@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "lv2/ui/PortBoundEffect.h"
 #include "platform/x11/EditorDisplay.h"
@@ -18,6 +19,11 @@ struct UiHostFeatures {
   // ui:touch, when offered.
   void (*touch)(void* handle, uint32_t port, bool grabbed) = nullptr;
   void* touchHandle = nullptr;
+  // ui:resize, when offered: the panel's size in device pixels is announced through it.
+  int (*resize)(void* handle, int width, int height) = nullptr;
+  void* resizeHandle = nullptr;
+  // The host's ui:scaleFactor, when it gives one.
+  std::optional<double> scaleFactor;
 };
 
 // One UI instance: the panel in an X window of its own connection, bound to the plug-in's ports.
@@ -37,6 +43,8 @@ class PanelUi final : private PortBoundEffect::PortWriter {
   x11::WindowId widget() const;
 
   void portChanged(uint32_t port, uint32_t size, uint32_t protocol, const void* buffer);
+  // The host's new ui:scaleFactor: an open panel that lands on another scale opens again at it.
+  void scaleFactorChanged(double factor);
   // The host's idle: input, host changes and painting. False once the window is gone.
   bool idle();
   bool show();
@@ -47,9 +55,12 @@ class PanelUi final : private PortBoundEffect::PortWriter {
   void touchPort(PortIndex port, bool grabbed) override;
   bool open();
   void close();
+  // Tells the host the window's size.
+  void announceSize();
 
   UiHostFeatures host_;
   PortBoundEffect effect_;
   std::unique_ptr<x11::EditorDisplay> display_;
+  platform::DisplayScale scale_ = platform::DisplayScale::Normal;
   std::unique_ptr<PluginEditor> editor_;
 };

@@ -53,6 +53,11 @@ void releasePointer(NativeWindow window) {
   if (window) window->server->releasePointer(window);
 }
 
+DisplayScale displayScaleOf(NativeWindow window) {
+  headless::DisplayServer* server = serverOf(window);
+  return server ? server->displayScale() : DisplayScale::Normal;
+}
+
 Point cursorPosition(NativeWindow window) {
   headless::DisplayServer* server = serverOf(window);
   return server ? server->cursorPosition() : Point{0, 0};

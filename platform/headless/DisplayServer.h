@@ -37,6 +37,9 @@ class DisplayServer {
   virtual platform::NativeCursor systemCursor(int32_t kind) = 0;
   virtual void showCursor(platform::NativeCursor cursor) = 0;
 
+  // The density the display shows editors at.
+  virtual platform::DisplayScale displayScale() = 0;
+
   virtual uint32_t tickCount() = 0;
   virtual void sleep(uint32_t millis) = 0;
 

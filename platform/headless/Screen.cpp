@@ -37,6 +37,7 @@ class ClosedDisplay final : public DisplayServer {
   platform::NativeCursor currentCursor() override { return nullptr; }
   platform::NativeCursor systemCursor(int32_t) override { return nullptr; }
   void showCursor(platform::NativeCursor) override {}
+  platform::DisplayScale displayScale() override { return platform::DisplayScale::Normal; }
   uint32_t tickCount() override { return 0; }
   void sleep(uint32_t) override {}
   platform::NativeWindow createEditControl(platform::NativeWindow, const Rect&, const char*, platform::TextPlacement,
@@ -52,8 +53,9 @@ ClosedDisplay closedDisplay;
 
 }  // namespace
 
-Screen::Screen(int32_t width, int32_t height, Point screenOrigin, DisplayProbe* probe)
+Screen::Screen(int32_t width, int32_t height, Point screenOrigin, DisplayProbe* probe, platform::DisplayScale scale)
     : probe_(probe),
+      scale_(scale),
       width_(width),
       height_(height),
       screenOrigin_(screenOrigin),

@@ -16,8 +16,10 @@ namespace headless {
 
 class Screen : public DisplayServer {
  public:
-  // Window handles carry `probe` (none for a real window system's display).
-  Screen(int32_t width, int32_t height, Point screenOrigin = {0, 0}, DisplayProbe* probe = nullptr);
+  // Window handles carry `probe` (none for a real window system's display). Editors open on it at
+  // `scale`; the sizes and positions here are all device pixels.
+  Screen(int32_t width, int32_t height, Point screenOrigin = {0, 0}, DisplayProbe* probe = nullptr,
+         platform::DisplayScale scale = platform::DisplayScale::Normal);
   // Destroying the screen destroys its child windows, as a host closing its window would.
   virtual ~Screen();
   Screen(const Screen&) = delete;
@@ -82,6 +84,7 @@ class Screen : public DisplayServer {
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
   void capturePointer(platform::NativeWindow window) override;
   void releasePointer(platform::NativeWindow window) override;
+  platform::DisplayScale displayScale() override { return scale_; }
   Point cursorPosition() override { return pointer_; }
   platform::NativeCursor currentCursor() override { return shownCursor_; }
   platform::NativeCursor shownCursor() const { return shownCursor_; }
@@ -113,6 +116,7 @@ class Screen : public DisplayServer {
   void drawEdit(Window* edit);
 
   DisplayProbe* probe_;
+  platform::DisplayScale scale_;
   int32_t width_;
   int32_t height_;
   Point screenOrigin_;

@@ -30,6 +30,9 @@ NativeCursor systemCursor(NativeWindow, int32_t kind) {
 
 void showCursor(NativeWindow, NativeCursor cursor) { SetCursor(handleOf<HCURSOR>(cursor)); }
 
+// Until the editor follows the host window's DPI, it draws one device pixel per logical pixel.
+DisplayScale displayScaleOf(NativeWindow) { return DisplayScale::Normal; }
+
 uint32_t tickCount(NativeWindow) { return GetTickCount(); }
 void sleepMillis(NativeWindow, uint32_t millis) { Sleep(millis); }
 

@@ -5,8 +5,9 @@
 namespace x11 {
 
 EditorDisplay::EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height,
-                             const char* title)
-    : server_(new Server(displayName, parent, width, height, title, failure_)) {}
+                             const char* title, platform::DisplayScale scale)
+    : server_(new Server(displayName, parent, platform::devicePixels(width, scale),
+                         platform::devicePixels(height, scale), title, scale, failure_)) {}
 
 EditorDisplay::~EditorDisplay() = default;
 

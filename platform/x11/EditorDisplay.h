@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/DisplayScale.h"
 #include "platform/Platform.h"
 
 // An editor's display on a real X server, for a plug-in UI inside a Linux host: a connection of its
@@ -17,9 +18,12 @@ using WindowId = unsigned long;
 
 class EditorDisplay {
  public:
-  // Connects to `displayName` (none: $DISPLAY) and makes a width x height window inside `parent`
-  // (0: a top-level window, which the window manager shows with `title`). See isOpen() and failure().
-  EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height, const char* title);
+  // Connects to `displayName` (none: $DISPLAY) and makes a window inside `parent` (0: a top-level
+  // window, which the window manager shows with `title`) for an editor of width x height logical
+  // pixels shown at `scale`: the window and its input are in device pixels, so it is that many times
+  // larger. See isOpen() and failure().
+  EditorDisplay(const char* displayName, WindowId parent, int32_t width, int32_t height, const char* title,
+                platform::DisplayScale scale = platform::DisplayScale::Normal);
   // Closes the window and the connection, whether or not the host destroyed its window first.
   ~EditorDisplay();
   EditorDisplay(const EditorDisplay&) = delete;

@@ -96,8 +96,8 @@ constexpr unsigned draggingEvents = ButtonReleaseMask | PointerMotionMask | Butt
 }  // namespace
 
 EditorDisplay::Server::Server(const char* displayName, ::Window parent, int32_t width, int32_t height,
-                              const char* title, std::string& why)
-    : headless::Screen(width, height), connection_(XOpenDisplay(displayName)) {
+                              const char* title, platform::DisplayScale scale, std::string& why)
+    : headless::Screen(width, height, {0, 0}, nullptr, scale), connection_(XOpenDisplay(displayName)) {
   if (connection_ == nullptr) {
     why = "cannot connect to the X server";
     return;

@@ -20,8 +20,10 @@ class EditorDisplay::Server final : public headless::Screen {
  public:
   static constexpr size_t systemCursorCount = 6;
 
-  // Connects to `displayName` (none: $DISPLAY) and opens the window; `why` says what failed.
-  Server(const char* displayName, ::Window parent, int32_t width, int32_t height, const char* title, std::string& why);
+  // Connects to `displayName` (none: $DISPLAY) and opens a window of width x height device pixels
+  // whose editors draw at `scale`; `why` says what failed.
+  Server(const char* displayName, ::Window parent, int32_t width, int32_t height, const char* title,
+         platform::DisplayScale scale, std::string& why);
   ~Server() override;
 
   bool isOpen() const { return connection_ != nullptr && presenter_ != nullptr; }

@@ -1,4 +1,4 @@
-"""The about picture (bitmap 1010): the panel dimmed behind the product name and credits.
+"""The about picture (bitmap 1010 at the normal scale): the panel dimmed behind the product name and credits.
 
 The editor writes its version line in white across the band from row 160 to 175, so that band
 stays dark and empty.
@@ -8,7 +8,7 @@ import numpy as np
 import layout
 import palette
 import text
-from raster import Canvas, bevel, drop_shadow, inside, rounded_rect, to_bytes, upsample
+from raster import Canvas, bevel, device_position, drop_shadow, inside, rounded_rect, to_bytes, upsample
 
 CARD = (34, 22, 288, 192)
 CREDITS = ("Stereo sweep filter with a feedback comb",
@@ -16,9 +16,9 @@ CREDITS = ("Stereo sweep filter with a feedback comb",
            "Designed and built by the Dravenhol developers")
 
 
-def about_picture(background):
+def about_picture(background, scale):
     width, height = layout.PANEL
-    c = Canvas(width, height)
+    c = Canvas(width, height, scale=scale)
     c.rgb = upsample(background.astype(float) * 0.3 + np.array((4, 6, 10)) * 0.7)
     card = lambda dx, dy: rounded_rect(c, CARD[0] + dx, CARD[1] + dy, CARD[2] + dx, CARD[3] + dy, 6)
     drop_shadow(c, card, 0, 3, 4, 0.8, (0, 0, 0))
@@ -28,16 +28,18 @@ def about_picture(background):
     picture = c.result()
 
     centre = width / 2
-    title = text.text_mask(width, height, "Dravenhol", text.TITLE, centre, 66)
-    glow = np.roll(title, 1, axis=0)
+    title = text.text_mask(c, "Dravenhol", text.TITLE, centre, 66)
+    glow = np.roll(title, c.pixels(1), axis=0)
     picture = blend(picture, glow * 0.5, palette.SHADOW)
     picture = blend(picture, title, palette.LEGEND)
     rule_top = 80
-    picture[rule_top, int(centre) - 60:int(centre) + 60] = palette.ACCENT
+    rule_left = int(centre) - 60
+    picture[device_position(rule_top, scale):device_position(rule_top + 1, scale),
+            device_position(rule_left, scale):device_position(rule_left + 120, scale)] = palette.ACCENT
     for line, words in enumerate(CREDITS):
-        mask = text.text_mask(width, height, words, text.BODY, centre, 104 + 15 * line)
+        mask = text.text_mask(c, words, text.BODY, centre, 104 + 15 * line)
         picture = blend(picture, mask, (176, 186, 198))
-    hint = text.text_mask(width, height, "Click anywhere to close", text.BODY, centre, 186)
+    hint = text.text_mask(c, "Click anywhere to close", text.BODY, centre, 186)
     picture = blend(picture, hint * 0.8, (120, 132, 146))
     return to_bytes(picture)
 

@@ -1,4 +1,4 @@
-"""The toggle buttons (bitmaps 1006, 1007, 1008) and the dark slots they sit in.
+"""The toggle buttons (bitmaps 1006, 1007, 1008 at the normal scale) and the dark slots they sit in.
 
 Each bitmap holds the unlit look above the lit one. A button is drawn opaque, so its rounded
 corners are blended with the slot colour that surrounds it in the panel.
@@ -21,9 +21,9 @@ def draw_slot(c, left, top, width, height):
     c.paint(inside(rounded_rect(c, left - 1, top - 1, left + width + 1, top + height + 1, 2)), palette.SLOT)
 
 
-def face(width, height, look, legend):
+def face(width, height, look, legend, scale):
     """One state: a rounded key lit from above, its legend printed in the middle."""
-    c = Canvas(width, height, palette.SLOT)
+    c = Canvas(width, height, palette.SLOT, scale)
     key = rounded_rect(c, 0, 0, width, height, 2)
     rows = np.clip(c.y / height, 0, 1)[..., None]
     c.paint(inside(key), np.array(look["top"]) * (1 - rows) + np.array(look["bottom"]) * rows)
@@ -31,14 +31,15 @@ def face(width, height, look, legend):
     picture = c.result()
     if legend:
         baseline = height // 2 + 4
-        ink = text.text_mask(width, height, legend, text.BUTTON, width / 2, baseline)
+        ink = text.text_mask(c, legend, text.BUTTON, width / 2, baseline)
         picture = picture * (1 - ink[..., None]) + np.array(look["ink"]) * ink[..., None]
     return to_bytes(picture)
 
 
-def button(size, legend=None):
+def button(size, scale, legend=None):
     width, height = size
-    return np.concatenate([face(width, height, UNLIT, legend), face(width, height, LIT, legend)], axis=0)
+    return np.concatenate([face(width, height, UNLIT, legend, scale), face(width, height, LIT, legend, scale)],
+                          axis=0)
 
 
 def draw_slots(c):
@@ -47,16 +48,16 @@ def draw_slots(c):
         draw_slot(c, left, top, width, height)
 
 
-def on_button():
+def on_button(scale):
     """Bitmap 1006."""
-    return button(layout.BUTTON_SIZE, "On")
+    return button(layout.BUTTON_SIZE, scale, "On")
 
 
-def mono_button():
+def mono_button(scale):
     """Bitmap 1007."""
-    return button(layout.BUTTON_SIZE, "Mono")
+    return button(layout.BUTTON_SIZE, scale, "Mono")
 
 
-def sync_button():
+def sync_button(scale):
     """Bitmap 1008: a small square key with no legend; the panel names it beside the slot."""
-    return button(layout.SYNC_BUTTON_SIZE)
+    return button(layout.SYNC_BUTTON_SIZE, scale)

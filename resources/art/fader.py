@@ -1,4 +1,4 @@
-"""The level sliders: their tracks and scales in the panel, and the handle (bitmap 1003).
+"""The level sliders: their tracks and scales in the panel, and the handle (bitmap 1003 at the normal scale).
 
 The handle is drawn keyed over its track, so its rounded corners are blended with the track plate's
 colour, which stays flat under the whole travel.
@@ -7,7 +7,7 @@ import numpy as np
 
 import layout
 import palette
-from raster import Canvas, bevel, inner_shadow, inside, rounded_rect, to_bytes
+from raster import Canvas, bevel, device_length, device_position, hairline, inner_shadow, inside, rounded_rect, to_bytes
 
 PLATE = (33, 35, 39)
 SLOT_HALF_WIDTH = 2
@@ -39,23 +39,25 @@ def draw_track(c, name):
     for eighth in range(9):
         row = int(layout.handle_centre_row(name, eighth / 8))
         length = 7 if eighth % 2 == 0 else 4
-        c.paint(inside(rounded_rect(c, right + 2, row, right + 2 + length, row + 1)), TICK_COLOUR)
+        c.paint(inside(hairline(c, right + 2, row, right + 2 + length, row + 1)), TICK_COLOUR)
 
 
-def check_plate_flat(background):
+def check_plate_flat(background, scale):
     """Fails when anything but the plate shows beside the slot where the handle's corners pass."""
-    width = layout.HANDLE_SIZE[0]
+    width = device_length(layout.HANDLE_SIZE[0], scale)
     for name, (left, top, _, bottom) in layout.SLIDERS.items():
-        for column in (left, left + width - 1):
-            if not np.all(background[top:bottom, column] == PLATE):
+        first = device_position(left, scale)
+        rows = slice(device_position(top, scale), device_position(bottom, scale))
+        for column in (first, first + width - 1):
+            if not np.all(background[rows, column] == PLATE):
                 raise ValueError(f"the {name} slider's plate is not flat under the handle's edge")
 
 
-def slider_handle(background):
+def slider_handle(background, scale):
     """Bitmap 1003: a dark fader cap with grip grooves and a bright index line across its middle."""
-    check_plate_flat(background)
+    check_plate_flat(background, scale)
     width, height = layout.HANDLE_SIZE
-    c = Canvas(width, height, PLATE)
+    c = Canvas(width, height, PLATE, scale)
     body = rounded_rect(c, 0, 0, width, height, 2.2)
     rows = np.clip(c.y / height, 0, 1)[..., None]
     top_colour, bottom_colour = np.array((104, 108, 116)), np.array((34, 35, 39))
@@ -65,14 +67,14 @@ def slider_handle(background):
     middle = height // 2
     for offset in (-8, -6, -4, 4, 6, 8):
         row = middle + offset
-        c.paint(inside(rounded_rect(c, 2, row, width - 2, row + 1)) * 0.75, palette.SHADOW)
-        c.paint(inside(rounded_rect(c, 2, row + 1, width - 2, row + 2)) * 0.3, palette.HIGHLIGHT)
-    c.paint(inside(rounded_rect(c, 1, middle, width - 1, middle + 1)), (236, 240, 243))
+        c.paint(inside(hairline(c, 2, row, width - 2, row + 1)) * 0.75, palette.SHADOW)
+        c.paint(inside(hairline(c, 2, row + 1, width - 2, row + 2)) * 0.3, palette.HIGHLIGHT)
+    c.paint(inside(hairline(c, 1, middle, width - 1, middle + 1)), (236, 240, 243))
     bevel(c, body, 1.0, (190, 195, 202), palette.SHADOW, strength=0.9)
 
     picture = to_bytes(c.result())
     picture[np.all(picture == KEY, axis=2)] = (254, 254, 254)
-    covered = Canvas(width, height)
+    covered = Canvas(width, height, scale=scale)
     covered.paint(inside(body), (255, 255, 255))
     picture[covered.result()[..., 0] == 0] = KEY
     return picture

@@ -8,7 +8,9 @@ too, so its box is one pixel larger.
 import os
 import re
 
-_DEFINITIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "editor", "PanelLayout.def")
+_ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+_DEFINITIONS = os.path.join(_ROOT, "editor", "PanelLayout.def")
+_DISPLAY_SCALES = os.path.join(_ROOT, "platform", "DisplayScale.h")
 
 
 def _entries(macro):
@@ -51,6 +53,26 @@ BUTTONS = {name: (left, top) for name, (left, top, _, _) in _BUTTON_RECTS.items(
 
 PRODUCT_NAME = _items("About")["ProductName"]
 ABOUT_CAPTION_BAND = (0, 160, 322, 175)
+
+
+def _display_scales():
+    """The factors of platform::DisplayScale in its order (a scale with no case of its own in
+    scaleFactor is the normal 1), and how far apart one scale's resource ids are from the next's."""
+    with open(_DISPLAY_SCALES, encoding="utf-8") as source:
+        header = source.read()
+    names = [name.strip() for name in re.search(r"enum class DisplayScale[^{]*\{([^}]*)\}", header).group(1).split(",")]
+    factors = {name: float(value) for name, value in re.findall(r"case DisplayScale::(\w+): return ([\d.]+);", header)}
+    stride = int(re.search(r"resourceIdStridePerScale = (\d+);", header).group(1))
+    return tuple(factors.get(name, 1.0) for name in names), stride
+
+
+# The display scales the art is drawn at, the normal one first.
+SCALES, _RESOURCE_ID_STRIDE = _display_scales()
+
+
+def resource_id_at(normal_id, scale_index):
+    """The id of a bitmap's copy for the scale SCALES[scale_index], as platform::resourceIdAt gives it."""
+    return normal_id + _RESOURCE_ID_STRIDE * scale_index
 
 
 def readout_box(name):

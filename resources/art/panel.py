@@ -1,4 +1,4 @@
-"""The panel background (bitmap 1001): everything that does not move, under every control."""
+"""The panel background (bitmap 1001 at the normal scale): everything that does not move, under every control."""
 import math
 
 import numpy as np
@@ -9,7 +9,7 @@ import knob
 import layout
 import palette
 import text
-from raster import (Canvas, bevel, brushed, circle, drop_shadow, inner_shadow, inside, rounded_rect,
+from raster import (Canvas, bevel, brushed, circle, drop_shadow, hairline, inner_shadow, inside, rounded_rect,
                     segment, to_bytes, upsample)
 
 SPEED_PLATE = (166, 28, 223, 210)
@@ -19,10 +19,11 @@ LABEL_BASELINE = 205
 SCREWS = ((7, 7), (315, 7), (7, 207), (315, 207))
 
 
-def metal(width, height, colour, seed):
-    """Brushed anodised aluminium, a touch brighter towards the top where the light comes from."""
-    rows = np.linspace(1, -1, height)[:, None]
-    shade = 6 * rows + brushed(width, height, seed, 4.0)
+def metal(c, colour, seed):
+    """Brushed anodised aluminium over the whole canvas, a touch brighter towards the top where the
+    light comes from, one value per device pixel."""
+    rows = np.linspace(1, -1, c.height)[:, None]
+    shade = 6 * rows + brushed(c.width, c.height, seed, 4.0, c.scale)
     return np.asarray(colour, dtype=float)[None, None, :] + shade[..., None]
 
 
@@ -57,12 +58,12 @@ def draw_display(c):
     lines = inside(glass(0, 0) + 1)
     for k in (-2, -1, 1, 2):
         row = centre_row + k * half // 2
-        c.paint(lines * inside(rounded_rect(c, DISPLAY_GLASS[0], row, DISPLAY_GLASS[2], row + 1)), palette.GRID)
-    c.paint(lines * inside(rounded_rect(c, DISPLAY_GLASS[0], centre_row, DISPLAY_GLASS[2], centre_row + 1)),
+        c.paint(lines * inside(hairline(c, DISPLAY_GLASS[0], row, DISPLAY_GLASS[2], row + 1)), palette.GRID)
+    c.paint(lines * inside(hairline(c, DISPLAY_GLASS[0], centre_row, DISPLAY_GLASS[2], centre_row + 1)),
             (34, 52, 74))
     for k in range(9):
         column = left + round(k * (right - left - 1) / 8)
-        c.paint(lines * inside(rounded_rect(c, column, DISPLAY_GLASS[1], column + 1, DISPLAY_GLASS[3])) * 0.8,
+        c.paint(lines * inside(hairline(c, column, DISPLAY_GLASS[1], column + 1, DISPLAY_GLASS[3])) * 0.8,
                 palette.GRID)
     inner_shadow(c, glass, 0, 2.5, 2.5, 0.8, (0, 0, 0))
     gloss = inside(glass(0, 0)) * np.clip(1 - (c.y - DISPLAY_GLASS[1]) / 30, 0, 1)
@@ -80,7 +81,7 @@ def draw_speed_plate(c):
     plate = lambda dx, dy: rounded_rect(c, SPEED_PLATE[0] + dx, SPEED_PLATE[1] + dy,
                                         SPEED_PLATE[2] + dx, SPEED_PLATE[3] + dy, 4)
     drop_shadow(c, plate, 1.0, 2.0, 2.5, 0.7, palette.SHADOW)
-    c.paint(inside(plate(0, 0)), upsample(metal(c.width, c.height, palette.RAISED, 11)))
+    c.paint(inside(plate(0, 0)), upsample(metal(c, palette.RAISED, 11)))
     bevel(c, plate(0, 0), 1.2, palette.HIGHLIGHT, palette.SHADOW, strength=0.8)
     for row in (78, 122):
         groove(c, SPEED_PLATE[0] + 6, row, SPEED_PLATE[2] - 6)
@@ -88,28 +89,26 @@ def draw_speed_plate(c):
 
 def engrave(c, mask):
     """Paint-filled engraving: a dark cut edge above the light lettering."""
-    shadow = np.roll(mask, -1, axis=0)
+    shadow = np.roll(mask, -c.pixels(1), axis=0)
     c.paint_pixels(shadow * 0.6, palette.SHADOW)
     c.paint_pixels(mask, palette.LEGEND)
 
 
 def draw_labels(c):
-    width, height = layout.PANEL
     for name in layout.KNOBS:
         cx, _ = layout.knob_centre(name)
-        engrave(c, text.text_mask(width, height, name, text.LABEL, cx, LABEL_BASELINE))
+        engrave(c, text.text_mask(c, name, text.LABEL, cx, LABEL_BASELINE))
     for name, (left, _, _, _) in layout.SLIDERS.items():
         cx = left + layout.HANDLE_SIZE[0] / 2
-        engrave(c, text.text_mask(width, height, name, text.LABEL, cx, LABEL_BASELINE))
+        engrave(c, text.text_mask(c, name, text.LABEL, cx, LABEL_BASELINE))
     sync_left, sync_top = layout.BUTTONS["Sync"]
-    engrave(c, text.text_mask(width, height, "Sync", text.LABEL,
-                              sync_left + layout.SYNC_BUTTON_SIZE[0] / 2, sync_top - 4))
+    engrave(c, text.text_mask(c, "Sync", text.LABEL, sync_left + layout.SYNC_BUTTON_SIZE[0] / 2, sync_top - 4))
 
 
 def groove(c, left, top, right, strength=1.0):
     """A one-pixel engraved line: its cut edge dark, the lit lip under it bright."""
-    c.paint(inside(rounded_rect(c, left, top, right, top + 1)) * 0.6 * strength, palette.SHADOW)
-    c.paint(inside(rounded_rect(c, left, top + 1, right, top + 2)) * 0.35 * strength, palette.HIGHLIGHT)
+    c.paint(inside(hairline(c, left, top, right, top + 1)) * 0.6 * strength, palette.SHADOW)
+    c.paint(inside(hairline(c, left, top + 1, right, top + 2)) * 0.35 * strength, palette.HIGHLIGHT)
 
 
 def draw_name(c):
@@ -117,14 +116,13 @@ def draw_name(c):
     groove(c, 14, (top + bottom) // 2, left - 6)
     badge = rounded_rect(c, left, top, right, bottom, 3)
     bevel(c, badge, 1.0, palette.HIGHLIGHT, palette.SHADOW, strength=0.5, sunken=True)
-    width, height = layout.PANEL
-    engrave(c, text.text_mask(width, height, "Dravenhol", text.NAME, (left + right) / 2, bottom - 5))
+    engrave(c, text.text_mask(c, "Dravenhol", text.NAME, (left + right) / 2, bottom - 5))
 
 
-def background():
+def background(scale):
     width, height = layout.PANEL
-    c = Canvas(width, height)
-    c.rgb = upsample(metal(width, height, palette.PANEL, 1))
+    c = Canvas(width, height, scale=scale)
+    c.rgb = upsample(metal(c, palette.PANEL, 1))
     bevel(c, rounded_rect(c, 0, 0, width, height), 1.0, palette.HIGHLIGHT, palette.SHADOW, strength=0.6)
     for x, y in SCREWS:
         draw_screw(c, x, y)

@@ -2,24 +2,49 @@
 
 Every shape is described by its signed distance in panel pixels (negative inside), so its edge
 coverage comes out the same wherever it is placed and antialiasing never needs a second pass.
-Pixel (x, y) covers the continuous square from (x, y) to (x + 1, y + 1).
+A canvas is drawn for one display scale: its device pixels are panel pixels times the scale, while
+every shape, line width and blur stays in panel pixels, so each scale is drawn from the same
+description rather than enlarged. Device pixel (x, y) covers the continuous square from (x, y) to
+(x + 1, y + 1) divided by the scale.
 """
+import math
+
 import numpy as np
 
 SUPERSAMPLING = 4
 
 
-class Canvas:
-    """An RGB picture drawn at SUPERSAMPLING times its size and averaged down when done."""
+def device_length(length, scale):
+    """Device pixels a picture of length panel pixels needs at a scale: a part pixel is a whole one."""
+    return math.ceil(length * scale)
 
-    def __init__(self, width, height, colour=(0, 0, 0)):
-        self.width, self.height = width, height
+
+def device_position(position, scale):
+    """The device pixel a panel position lands on, rounding halves up as the editor's frame does."""
+    return math.floor(position * scale + 0.5)
+
+
+class Canvas:
+    """An RGB picture of width x height panel pixels at a display scale, drawn at SUPERSAMPLING
+    times its device size and averaged down when done. width and height are its device size."""
+
+    def __init__(self, width, height, colour=(0, 0, 0), scale=1):
+        self.scale = scale
+        self.width, self.height = device_length(width, scale), device_length(height, scale)
         s = SUPERSAMPLING
-        centres_x = (np.arange(width * s) + 0.5) / s
-        centres_y = (np.arange(height * s) + 0.5) / s
+        centres_x = (np.arange(self.width * s) + 0.5) / s / scale
+        centres_y = (np.arange(self.height * s) + 0.5) / s / scale
         self.x, self.y = np.meshgrid(centres_x, centres_y)
-        self.rgb = np.empty((height * s, width * s, 3))
+        self.rgb = np.empty((self.height * s, self.width * s, 3))
         self.rgb[:] = colour
+
+    def pixels(self, length):
+        """A length of panel pixels as a whole number of device pixels, at least one."""
+        return max(1, device_position(length, self.scale))
+
+    def snap(self, position):
+        """A panel position moved onto the nearest device pixel edge, to keep thin lines sharp."""
+        return device_position(position, self.scale) / self.scale
 
     def paint(self, alpha, colour):
         """Lays colour (one RGB triple or a picture of them) over the canvas with the given opacity."""
@@ -27,11 +52,11 @@ class Canvas:
         self.rgb = self.rgb * (1.0 - a) + np.asarray(colour, dtype=float) * a
 
     def paint_pixels(self, alpha, colour):
-        """As paint, with opacity and colour given at panel resolution (text, textures)."""
+        """As paint, with opacity and colour given per device pixel (text, textures)."""
         self.paint(upsample(alpha), upsample(colour) if np.ndim(colour) == 3 else colour)
 
     def result(self):
-        """The picture at panel resolution, as floats from 0 to 255."""
+        """The picture at device resolution, as floats from 0 to 255."""
         s = SUPERSAMPLING
         return self.rgb.reshape(self.height, s, self.width, s, 3).mean(axis=(1, 3))
 
@@ -56,6 +81,12 @@ def rounded_rect(c, left, top, right, bottom, r=0.0):
     qy = np.abs(c.y - (top + bottom) / 2) - half_h
     outside = np.hypot(np.maximum(qx, 0), np.maximum(qy, 0))
     return outside + np.minimum(np.maximum(qx, qy), 0) - r
+
+
+def hairline(c, left, top, right, bottom):
+    """A thin straight line as a rectangle whose edges sit on device pixel edges: at 1.5 a line one
+    panel pixel wide covers one or two whole device rows, never a half-covered one."""
+    return rounded_rect(c, c.snap(left), c.snap(top), c.snap(right), c.snap(bottom))
 
 
 def segment(c, ax, ay, bx, by):
@@ -99,7 +130,7 @@ def edge_light(c, distance, light=(-0.6, -0.8)):
     return (gx * light[0] + gy * light[1]) / length
 
 
-# Deterministic textures at panel resolution: a fixed integer hash, independent of library versions.
+# Deterministic textures per device pixel: a fixed integer hash, independent of library versions.
 
 def hash_noise(width, height, seed):
     """White noise from -1 to 1, the same on every machine for the same seed."""
@@ -112,16 +143,20 @@ def hash_noise(width, height, seed):
 
 
 def smear_horizontally(noise, length):
-    """Averages each row over a window of length pixels: the streaks of brushed metal."""
+    """Averages each row over a window of length pixels (an odd number, centred on each pixel): the
+    streaks of brushed metal."""
     pad = length // 2
     padded = np.pad(noise, ((0, 0), (pad, pad)), mode="wrap")
     sums = np.cumsum(np.pad(padded, ((0, 0), (1, 0))), axis=1)
     return (sums[:, length:] - sums[:, :-length]) / length
 
 
-def brushed(width, height, seed, strength):
-    """Brightness offsets of horizontally brushed metal: long streaks with a little grain."""
-    streaks = smear_horizontally(hash_noise(width, height, seed), 61)
+def brushed(width, height, seed, strength, scale):
+    """Brightness offsets of horizontally brushed metal: long streaks with a little grain.
+
+    The streaks are as long in panel pixels at every scale; the grain is as fine as the screen.
+    """
+    streaks = smear_horizontally(hash_noise(width, height, seed), 2 * device_position(30, scale) + 1)
     streaks /= np.abs(streaks).max()
     grain = hash_noise(width, height, seed + 1)
     return strength * (0.8 * streaks + 0.2 * grain)

@@ -1,6 +1,9 @@
-"""Lettering at 1:1: hinted glyphs from Debian's DejaVu fonts, placed on whole pixels to stay crisp."""
+"""Lettering: hinted glyphs from Debian's DejaVu fonts at the canvas's scale, placed on whole device
+pixels to stay crisp. Sizes are in panel pixels."""
 import numpy as np
 from PIL import Image, ImageDraw, ImageFont
+
+from raster import device_position
 
 FONT_FOLDER = "/usr/share/fonts/truetype/dejavu/"
 LABEL = ("DejaVuSansCondensed-Bold.ttf", 9)
@@ -10,29 +13,17 @@ TITLE = ("DejaVuSans-Bold.ttf", 26)
 BODY = ("DejaVuSansCondensed.ttf", 10)
 
 
-def font(face):
+def font(face, scale):
+    """The face at its size times the scale, in whole device pixels (the fonts are hinted for those)."""
     name, size = face
-    return ImageFont.truetype(FONT_FOLDER + name, size)
+    return ImageFont.truetype(FONT_FOLDER + name, device_position(size, scale))
 
 
-def text_mask(width, height, text, face, centre_x, baseline, spacing=0):
-    """Coverage (0 to 1) of text centred on centre_x with its baseline on the given row.
-
-    spacing adds pixels between letters, for the tracked capitals of the product name.
-    """
-    image = Image.new("L", (width, height), 0)
+def text_mask(c, text, face, centre_x, baseline):
+    """Coverage (0 to 1) per device pixel of canvas c of text centred on centre_x with its baseline
+    on the given row, both in panel pixels."""
+    image = Image.new("L", (c.width, c.height), 0)
     draw = ImageDraw.Draw(image)
-    f = font(face)
-    if spacing == 0:
-        draw.text((round(centre_x), baseline), text, font=f, fill=255, anchor="ms")
-    else:
-        advances = [f.getlength(ch) for ch in text]
-        x = round(centre_x - (sum(advances) + spacing * (len(text) - 1)) / 2)
-        for ch, advance in zip(text, advances):
-            draw.text((x, baseline), ch, font=f, fill=255, anchor="ls")
-            x += round(advance + spacing)
+    position = (device_position(centre_x, c.scale), device_position(baseline, c.scale))
+    draw.text(position, text, font=font(face, c.scale), fill=255, anchor="ms")
     return np.asarray(image, dtype=float) / 255.0
-
-
-def text_width(text, face):
-    return font(face).getlength(text)

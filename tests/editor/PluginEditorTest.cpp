@@ -509,4 +509,60 @@ TEST_F(EditorFixture, ASidewaysCurveDragChangesSharpness) {
   EXPECT_EQ(editor().curveDisplay->valueX, effect.paramValue(ParamSharpness));
 }
 
+// What a drag through logical points of the panel leaves in the effect and its read-out, with
+// the editor opened on a display at `scale` and the pointer at each point's device pixel.
+struct DragOutcome {
+  float feedback;
+  float sharpness;
+  std::string feedbackReadout;
+  Rect frameWindow;
+};
+
+DragOutcome dragAtScale(platform::DisplayScale scale, const std::vector<std::vector<Point>>& drags) {
+  Rect onDevice = platform::deviceRect({0, 0, panel::width, panel::height}, scale);
+  headless::Display display(onDevice.width(), onDevice.height(), {0, 0}, scale);
+  PluginEffect effect(recordingHost);
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window(), 0.0f);
+  display.paintAll();
+  for (const std::vector<Point>& path : drags) {
+    std::vector<headless::PointerStep> steps;
+    for (Point at : path) steps.push_back({platform::devicePoint(at, scale), ButtonLeft});
+    steps.push_back({steps.back().position, 0});
+    display.scriptPointer(steps);
+    display.press(steps.front().position);
+  }
+  auto* editor = static_cast<PluginEditor*>(effect.editor());
+  char text[DisplayText::capacity];
+  editor->readout(ParamFeedback)->fieldText(text);
+  DragOutcome outcome{effect.paramValue(ParamFeedback), effect.paramValue(ParamSharpness), text,
+                      display.childRect(display.children().front())};
+  effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
+  return outcome;
+}
+
+class DragsAtEveryScale : public testing::TestWithParam<platform::DisplayScale> {};
+
+// The knob follows the pointer's angle, the curve pad the distance it travels: both must come out
+// as at the normal scale, in a window the scale's size.
+TEST_P(DragsAtEveryScale, MoveTheControlsAndReadoutsAsAtTheNormalScale) {
+  Point knob = middleOf(panel::Kind::Knob, ParamFeedback);
+  const std::vector<std::vector<Point>> drags = {
+      {knob, {knob.x + 3, knob.y - 10}, {knob.x + 12, knob.y - 14}},
+      {{60, 70}, {75, 72}, {97, 71}},
+  };
+  DragOutcome normal = dragAtScale(platform::DisplayScale::Normal, drags);
+  DragOutcome scaled = dragAtScale(GetParam(), drags);
+  EXPECT_NE(normal.feedback, 0.0f);
+  EXPECT_EQ(scaled.feedback, normal.feedback);
+  EXPECT_EQ(scaled.sharpness, normal.sharpness);
+  EXPECT_EQ(scaled.feedbackReadout, normal.feedbackReadout);
+  Rect expected = platform::deviceRect({0, 0, panel::width, panel::height}, GetParam());
+  EXPECT_EQ(scaled.frameWindow.width(), expected.width());
+  EXPECT_EQ(scaled.frameWindow.height(), expected.height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DragsAtEveryScale,
+                         testing::Values(platform::DisplayScale::OneAndAHalf, platform::DisplayScale::Double,
+                                         platform::DisplayScale::Triple));
+
 }  // namespace

@@ -28,6 +28,7 @@
 // Xlib's macros (None, Bool, Status) would replace names in the headers above: it comes last.
 // clang-format off
 #include "x11/XClient.h"
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 // clang-format on
 
@@ -69,15 +70,15 @@ Window topLevelNamed(Display* connection, const char* title) {
   return found;
 }
 
-// Where two pictures of the panel differ, for a failure's message.
-std::string differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected) {
+// Where two pictures of the panel `width` pixels wide differ, for a failure's message.
+std::string differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected, int32_t width) {
   if (shown.size() != expected.size()) return "the panel shows " + std::to_string(shown.size()) + " pixels";
   int32_t count = 0;
-  int32_t left = panel::width, top = panel::height, right = -1, bottom = -1;
+  int32_t left = width, top = static_cast<int32_t>(shown.size()) / width, right = -1, bottom = -1;
   for (size_t i = 0; i < shown.size(); i++) {
     if (shown[i] == expected[i]) continue;
-    auto x = static_cast<int32_t>(i % panel::width);
-    auto y = static_cast<int32_t>(i / panel::width);
+    auto x = static_cast<int32_t>(i % static_cast<size_t>(width));
+    auto y = static_cast<int32_t>(i / static_cast<size_t>(width));
     count++;
     left = std::min(left, x);
     top = std::min(top, y);
@@ -153,16 +154,18 @@ class JalvUi : public testing::Test {
 
   bool findPanel() {
     window = topLevelNamed(host, jalvTitle);
-    panelWindow = window ? xclient::findWindowOfSize(host, window, panel::width, panel::height) : 0;
-    return panelWindow != 0 && xclient::windowPixels(host, panelWindow, panel::width, panel::height).size() > 0;
+    panelWindow = window ? xclient::findWindowOfSize(host, window, panelSize.width(), panelSize.height()) : 0;
+    return panelWindow != 0 && !panelPixels().empty();
   }
 
-  std::vector<uint32_t> panelPixels() { return xclient::windowPixels(host, panelWindow, panel::width, panel::height); }
+  std::vector<uint32_t> panelPixels() {
+    return xclient::windowPixels(host, panelWindow, panelSize.width(), panelSize.height());
+  }
 
   testing::AssertionResult panelBecomes(const std::vector<uint32_t>& expected) {
     std::vector<uint32_t> shown;
     if (waitFor(patience, [&] { return (shown = panelPixels()) == expected; })) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differences(shown, expected);
+    return testing::AssertionFailure() << differences(shown, expected, panelSize.width());
   }
 
   void input(const std::string& arguments) {
@@ -181,6 +184,8 @@ class JalvUi : public testing::Test {
   std::string lastFailure;
   Window window = 0;
   Window panelWindow = 0;
+  // The panel's window in device pixels.
+  Rect panelSize{0, 0, panel::width, panel::height};
 };
 
 // The picture of jalv's whole window goes to the build folder, for the README.
@@ -264,5 +269,67 @@ TEST_F(JalvUi, ATypedReadoutAndTheNoteMenuWork) {
   }
   EXPECT_TRUE(aNote) << "the panel shows a note as qpxhost draws it";
 }
+
+// How a desktop tells programs its screen is dense: jalv.gtk3 passes no ui:scaleFactor, so the
+// panel finds the scale where a GTK program would.
+struct DenseDesktop {
+  const char* name;
+  const char* gdkScale;   // the environment's GDK_SCALE, none: unset
+  const char* resources;  // the X server's resources, as xrdb loads them; none: none
+  // How many of the host's device pixels the area holding the panel gives each of the panel's:
+  // suil's GTK wrapper takes the panel window's size in GTK's own units, which GDK_SCALE enlarges.
+  int32_t areaPerPanelPixel;
+};
+
+void PrintTo(const DenseDesktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+class JalvUiAtTwiceTheScale : public JalvUi, public testing::WithParamInterface<DenseDesktop> {
+ protected:
+  void SetUp() override {
+    JalvUi::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (GetParam().gdkScale) setenv("GDK_SCALE", GetParam().gdkScale, 1);
+    if (GetParam().resources) loadResources(GetParam().resources);
+    panelSize = {0, 0, 2 * panel::width, 2 * panel::height};
+  }
+  void TearDown() override {
+    JalvUi::TearDown();
+    unsetenv("GDK_SCALE");
+    if (GetParam().resources) {
+      Display* connection = XOpenDisplay(nullptr);
+      XDeleteProperty(connection, DefaultRootWindow(connection), XInternAtom(connection, "RESOURCE_MANAGER", False));
+      XCloseDisplay(connection);
+    }
+  }
+  void loadResources(const std::string& text) {
+    XChangeProperty(host, DefaultRootWindow(host), XInternAtom(host, "RESOURCE_MANAGER", False), XA_STRING, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(text.c_str()),
+                    static_cast<int>(text.size()));
+    XSync(host, False);
+  }
+};
+
+// The panel, 644 x 428, shows qpxhost's 2x picture (and fills jalv's area where GTK itself is not
+// scaled), and a drag on Feedback through
+// the device pixels of panel points turns the knob to the angle of its last point, as qpxhost's
+// click there does at 2x: the pointer reaches the knob in the panel's own units.
+TEST_P(JalvUiAtTwiceTheScale, ThePanelFillsTheAreaAsQpxhostDrawsItAndADragFollowsThePointer) {
+  ASSERT_NO_FATAL_FAILURE(startJalv({}));
+  Window root = 0, area = 0, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(host, panelWindow, &root, &area, &children, &count);
+  if (children) XFree(children);
+  XWindowAttributes given{};
+  XGetWindowAttributes(host, area, &given);
+  EXPECT_EQ(given.width, GetParam().areaPerPanelPixel * panelSize.width());
+  EXPECT_EQ(given.height, GetParam().areaPerPanelPixel * panelSize.height());
+  EXPECT_TRUE(panelBecomes(qpxhostSnapshot({"--scale", "2"})));
+  input("mousemove --window %W 60 340 mousedown 1 mousemove --window %W 50 344 mousemove --window %W 40 348 mouseup 1");
+  EXPECT_TRUE(panelBecomes(qpxhostSnapshot({"--scale", "2", "--click", "20,174"})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JalvUiAtTwiceTheScale,
+                         testing::Values(DenseDesktop{"GDK_SCALE=2", "2", nullptr, 2},
+                                         DenseDesktop{"Xft.dpi 192", nullptr, "Xft.dpi:\t192\n", 1}));
 
 }  // namespace

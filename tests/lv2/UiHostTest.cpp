@@ -2,6 +2,8 @@
 // names, and the UI's descriptor as any host calls it. The panel is driven with real input through
 // the X server (xdotool); every test skips without an X display.
 #include <gtest/gtest.h>
+#include <lv2/atom/atom.h>
+#include <lv2/options/options.h>
 #include <lv2/ui/ui.h>
 
 #include <dlfcn.h>
@@ -10,6 +12,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +20,7 @@
 
 #include "PanelPictures.h"
 #include "PluginHost.h"
+#include "UridMap.h"
 #include "core/Parameters.h"
 #include "editor/PanelLayout.h"
 #include "lv2/PortTable.h"
@@ -111,6 +115,8 @@ UiBinary& uiBinary() {
 struct Offer {
   Window parent = 0;
   bool touch = true;
+  // ui:scaleFactor among the options, with the URID map that names it; none: no options at all.
+  std::optional<float> scaleFactor;
 };
 
 // One instance of the UI, cleaned up with the object.
@@ -124,6 +130,14 @@ class UiInstance {
     LV2_Feature touch{LV2_UI__touch, &touch_};
     LV2_Feature resize{LV2_UI__resize, &resize_};
     LV2_Feature idle{LV2_UI__idleInterface, nullptr};
+    LV2_Feature map{LV2_URID__map, uris_.map()};
+    if (offer.scaleFactor) scaleFactor_ = *offer.scaleFactor;
+    const LV2_Options_Option options[] = {scaleOption(), {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    LV2_Feature optionsFeature{LV2_OPTIONS__options, const_cast<LV2_Options_Option*>(options)};
+    if (offer.scaleFactor) {
+      features.push_back(&map);
+      features.push_back(&optionsFeature);
+    }
     if (offer.parent != 0) features.push_back(&parent);
     if (offer.touch) features.push_back(&touch);
     features.push_back(&resize);
@@ -145,12 +159,25 @@ class UiInstance {
   int show() { return show_->show(handle_); }
   int hide() { return show_->hide(handle_); }
   void port(uint32_t index, float value) { portEvent(index, sizeof value, 0, &value); }
+  // The host's new scale factor, through the options interface.
+  uint32_t changeScaleFactor(float factor) {
+    scaleFactor_ = factor;
+    const LV2_Options_Option options[] = {scaleOption(), {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+    auto* interface = static_cast<const LV2_Options_Interface*>(descriptor_->extension_data(LV2_OPTIONS__interface));
+    return interface ? interface->set(handle_, options) : LV2_OPTIONS_ERR_UNKNOWN;
+  }
   void portEvent(uint32_t index, uint32_t size, uint32_t protocol, const void* buffer) {
     descriptor_->port_event(handle_, index, size, protocol, buffer);
   }
 
  private:
+  LV2_Options_Option scaleOption() {
+    return {LV2_OPTIONS_INSTANCE, 0, uris_(LV2_UI__scaleFactor), sizeof(float), uris_(LV2_ATOM__Float), &scaleFactor_};
+  }
+
   const LV2UI_Descriptor* descriptor_;
+  UridMap uris_;
+  float scaleFactor_ = 1.0f;
   LV2UI_Touch touch_{};
   LV2UI_Resize resize_{};
   LV2UI_Handle handle_ = nullptr;
@@ -237,6 +264,25 @@ TEST_F(UiHost, ThePanelOpensInsideTheHostsWindowAndAsksForItsSize) {
   EXPECT_EQ(log.resizedHeight, panelHeight);
   EXPECT_EQ(ui->idle(), 0);
   EXPECT_TRUE(log.written.empty()) << "opening tells the host nothing";
+}
+
+// The host's factor decides the window's size, announced through ui:resize, and a later factor
+// through the options interface opens the panel again at its scale.
+TEST_F(UiHost, TheHostsScaleFactorSizesThePanelAndItsChangeResizesIt) {
+  HostLog log;
+  Offer offer;
+  offer.scaleFactor = 2.0f;
+  std::unique_ptr<UiInstance> ui = open(log, offer);
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(host, ui->widget(), &attributes);
+  EXPECT_EQ(attributes.width, 2 * panelWidth);
+  EXPECT_EQ(attributes.height, 2 * panelHeight);
+  EXPECT_EQ(log.resizedWidth, 2 * panelWidth);
+  EXPECT_EQ(log.resizedHeight, 2 * panelHeight);
+  EXPECT_EQ(ui->changeScaleFactor(1.4f), static_cast<uint32_t>(LV2_OPTIONS_SUCCESS));
+  EXPECT_EQ(log.resizedWidth, 483);
+  EXPECT_EQ(log.resizedHeight, 321);
+  EXPECT_EQ(ui->idle(), 0);
 }
 
 TEST_F(UiHost, TheDescriptorIsTheBundlesAndRefusesOtherPlugins) {

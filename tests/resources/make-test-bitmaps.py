@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Writes the small bitmaps the toolkit tests draw until the editor's panel art arrives.
 
-tests/toolkit/TestBitmaps.h describes the same pixels; change both together.
+tests/toolkit/TestBitmaps.h describes the same pixels; change both together. Each picture also
+comes at 1.5, 2 and 3 device pixels per logical pixel, under the ids platform/DisplayScale.h gives
+those scales, every device pixel the colour of the logical pixel that covers it by the rule there.
 Run from the repository root: tests/resources/make-test-bitmaps.py
 """
 import struct
@@ -48,10 +50,29 @@ def button(x, y):
     return (60, 0, 120) if y < 3 else (250, 200, 0)
 
 
-write_bmp("tests/resources/bitmaps/pattern.bmp", 6, 4, pattern)
-write_bmp("tests/resources/bitmaps/strip.bmp", 3, 9, strip)
-write_bmp("tests/resources/bitmaps/white.bmp", 2, 2, lambda x, y: (255, 255, 255))
-write_bmp("tests/resources/bitmaps/panel.bmp", 16, 12, panel)
-write_bmp("tests/resources/bitmaps/knob-strip.bmp", 4, 12, knob_strip)
-write_bmp("tests/resources/bitmaps/handle.bmp", 4, 3, handle)
-write_bmp("tests/resources/bitmaps/button.bmp", 4, 6, button)
+# Device pixels per logical pixel, in halves, and the file name suffix of each scale's copy.
+SCALES = ((2, ""), (3, "@1.5x"), (4, "@2x"), (6, "@3x"))
+
+
+def device_pixels(logical, halves):
+    return (logical * halves + 1) // 2
+
+
+def covering_logical(device, halves):
+    return (device * 2) // halves
+
+
+def write_scaled(name, width, height, pixel):
+    for halves, suffix in SCALES:
+        write_bmp(f"tests/resources/bitmaps/{name}{suffix}.bmp", device_pixels(width, halves),
+                  device_pixels(height, halves),
+                  lambda x, y: pixel(covering_logical(x, halves), covering_logical(y, halves)))
+
+
+write_scaled("pattern", 6, 4, pattern)
+write_scaled("strip", 3, 9, strip)
+write_scaled("white", 2, 2, lambda x, y: (255, 255, 255))
+write_scaled("panel", 16, 12, panel)
+write_scaled("knob-strip", 4, 12, knob_strip)
+write_scaled("handle", 4, 3, handle)
+write_scaled("button", 4, 6, button)

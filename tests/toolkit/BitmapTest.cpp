@@ -14,10 +14,11 @@ TEST(Bitmap, ReportsTheSizeOfTheResourceItLoaded) {
 }
 
 TEST(Bitmap, AMissingResourceIsZeroByZero) {
+  int32_t before = platform::liveNativeObjects();
   Bitmap* missing = new Bitmap(testbitmaps::missingId);
   EXPECT_EQ(missing->width(), 0);
   EXPECT_EQ(missing->height(), 0);
-  EXPECT_EQ(missing->nativeBitmap, nullptr);
+  EXPECT_EQ(platform::liveNativeObjects(), before);
   missing->release();
 }
 

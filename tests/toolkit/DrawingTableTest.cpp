@@ -68,7 +68,14 @@ const DrawingCase drawingCases[] = {
        c.movePenTo({1, 1});
        c.drawLineTo({6, 6});
      },
-     [](int32_t x, int32_t y) { return x == y && x >= 1 && x <= 5 ? ColorCyan : background; }},
+     [](int32_t x, int32_t y) { return x == y && x >= 1 && x <= 5 ? ColorCyan : background; },
+     // A logical pixel wide across its slant, from the first pixel's block up to the end's.
+     [](int32_t x, int32_t y, platform::DisplayScale scale) {
+       int32_t across = y - x;
+       bool onLine = x >= platform::devicePixels(1, scale) && x < platform::devicePixels(6, scale) && across >= 0 &&
+                     across < platform::devicePixels(1, scale);
+       return onLine ? ColorCyan : background;
+     }},
     {"the offset moves every drawing coordinate",
      [](Canvas& c) {
        c.offset = {10, 5};
@@ -140,13 +147,13 @@ const DrawingCase drawingCases[] = {
      unchanged},
     {"a new off-screen canvas holds only its background colour",
      [](Canvas& c) {
-       OffscreenCanvas offscreen(nullptr, 4, 3, ColorRed);
+       OffscreenCanvas offscreen(c.scale, 4, 3, ColorRed);
        offscreen.blitTo(&c, {5, 5, 9, 8}, {0, 0});
      },
      [](int32_t x, int32_t y) { return inBox(x, y, 5, 5, 8, 7) ? ColorRed : background; }},
     {"an off-screen canvas copies by source origin to the destination's offset",
      [](Canvas& c) {
-       OffscreenCanvas offscreen(nullptr, 6, 6, ColorBlue);
+       OffscreenCanvas offscreen(c.scale, 6, 6, ColorBlue);
        offscreen.setPenColor(ColorYellow);
        offscreen.strokeRect({1, 1, 4, 4});
        c.offset = {2, 1};
@@ -164,15 +171,20 @@ std::string colorText(Color c) {
   return text.str();
 }
 
+Color expectedOnDevice(const DrawingCase& drawing, int32_t x, int32_t y, platform::DisplayScale scale) {
+  if (drawing.expectedOnDevice && scale != platform::DisplayScale::Normal) return drawing.expectedOnDevice(x, y, scale);
+  return drawing.expected(platform::logicalPixels(x, scale), platform::logicalPixels(y, scale));
+}
+
 TEST_P(DrawingTable, PaintsExactlyTheExpectedPixels) {
-  const DrawingCase& drawing = GetParam();
-  PixelSurface surface(surfaceWidth, surfaceHeight, background);
+  const auto& [drawing, scale] = GetParam();
+  PixelSurface surface(surfaceWidth, surfaceHeight, background, scale);
   drawing.draw(surface.canvas());
   int32_t wrong = 0;
-  for (int32_t y = 0; y < surfaceHeight; y++) {
-    for (int32_t x = 0; x < surfaceWidth; x++) {
+  for (int32_t y = 0; y < surface.height; y++) {
+    for (int32_t x = 0; x < surface.width; x++) {
       Color got = surface.pixel(x, y);
-      Color want = drawing.expected(x, y);
+      Color want = expectedOnDevice(drawing, x, y, scale);
       if (got != want && wrong++ < 8) {
         ADD_FAILURE() << drawing.name << ": pixel (" << x << "," << y << ") is " << colorText(got) << ", expected "
                       << colorText(want);
@@ -182,7 +194,32 @@ TEST_P(DrawingTable, PaintsExactlyTheExpectedPixels) {
   EXPECT_EQ(wrong, 0) << drawing.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothBackends, DrawingTable, testing::ValuesIn(drawingCases));
+INSTANTIATE_TEST_SUITE_P(BothBackends, DrawingTable,
+                         testing::Combine(testing::ValuesIn(drawingCases), testing::ValuesIn(tableScales)));
+
+// At 1.5 a logical pixel covers one or two device pixels; areas and lines that meet in logical
+// pixels still meet on the device, with neither a gap nor an overlap between them.
+TEST(OneAndAHalf, NeighbouringAreasAndLinesShareEveryEdge) {
+  constexpr auto scale = platform::DisplayScale::OneAndAHalf;
+  const Color colours[] = {ColorRed, ColorGreen, ColorBlue};
+  PixelSurface surface(surfaceWidth, surfaceHeight, background, scale);
+  Canvas& c = surface.canvas();
+  for (int32_t column = 0; column < surfaceWidth; column++) {
+    c.setBrushColor(colours[column % 3]);
+    c.fillInterior({column - 1, -1, column + 1, 5});
+    c.setPenColor(colours[column % 3]);
+    c.movePenTo({column, 5});
+    c.drawLineTo({column, 8});
+    c.movePenTo({column, 11});
+    c.drawLineTo({column, 7});
+  }
+  for (int32_t y = 0; y < surface.height; y++) {
+    for (int32_t x = 0; x < surface.width; x++) {
+      int32_t column = platform::logicalPixels(x, scale);
+      EXPECT_EQ(surface.pixel(x, y), colours[column % 3]) << x << "," << y;
+    }
+  }
+}
 
 InkBox drawnText(int32_t alignment, Rect r, const char* text = "Hx") {
   PixelSurface surface(64, 32, ColorBlack);

@@ -1,12 +1,16 @@
 #include "PixelSurface.h"
 
-PixelSurface::PixelSurface(int32_t width, int32_t height, Color background)
-    : width(width),
-      height(height),
+PixelSurface::PixelSurface(int32_t width, int32_t height, Color background, platform::DisplayScale scale)
+    : width(platform::devicePixels(width, scale)),
+      height(platform::devicePixels(height, scale)),
       context_(platform::createMemoryContext(nullptr)),
-      bitmap_(platform::createPixelBitmap(width, height)),
-      previous_(platform::select(context_, bitmap_)),
-      canvas_(new Canvas(nullptr, context_, nullptr)) {
+      bitmap_(platform::createPixelBitmap(this->width, this->height)),
+      previous_(platform::select(context_, bitmap_)) {
+  if (scale != platform::DisplayScale::Normal) {
+    parent_ = std::make_unique<TestParentWindow>(this->width, this->height, scale);
+    frame_ = std::make_unique<Frame>(Rect{0, 0, width, height}, parent_->handle(), nullptr);
+  }
+  canvas_ = std::make_unique<Canvas>(frame_.get(), context_, nullptr, scale);
   canvas_->setBrushColor(background);
   canvas_->fillInterior({-1, -1, width, height});
 }
@@ -16,6 +20,7 @@ PixelSurface::~PixelSurface() {
   platform::select(context_, previous_);
   platform::deleteObject(bitmap_);
   platform::deleteContext(context_);
+  frame_.reset();
 }
 
 Color PixelSurface::pixel(int32_t x, int32_t y) {

@@ -3,10 +3,12 @@
 
 #include "platform/Platform.h"
 
-// The host's window that a test opens an editor frame in, on whichever backend the build has.
+// The host's window that a test opens an editor frame in, on whichever backend the build has, of
+// width x height device pixels. The native display shows editors at `scale`; on Windows the
+// system's DPI decides.
 class TestParentWindow {
  public:
-  TestParentWindow(int32_t width, int32_t height);
+  TestParentWindow(int32_t width, int32_t height, platform::DisplayScale scale = platform::DisplayScale::Normal);
   ~TestParentWindow();
   TestParentWindow(const TestParentWindow&) = delete;
   TestParentWindow& operator=(const TestParentWindow&) = delete;

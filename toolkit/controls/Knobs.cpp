@@ -268,7 +268,7 @@ void LayeredStripKnob::paint(Canvas* canvas) {
 
 bool LayeredStripKnob::attachedTo(View*) {
   delete buffer;
-  buffer = new OffscreenCanvas(ownerFrame, bounds.width(), bounds.height(), ColorBlack);
+  buffer = new OffscreenCanvas(ownerFrame, bounds.width(), bounds.height(), ColorBlack, {bounds.left, bounds.top});
   return true;
 }
 

@@ -73,10 +73,11 @@ int32_t PopupMenu::openAndTrack(Canvas* canvas) {
   }
   int32_t nextNumber = 0;
   buildNativeMenu(nextNumber);
-  int32_t y = (style & MenuAtTop) ? bounds.top : bounds.bottom;
+  Point corner = platform::devicePoint({bounds.left, (style & MenuAtTop) ? bounds.top : bounds.bottom},
+                                       ownerFrame->displayScale);
   ownerFrame->menuItemPainter = itemPainter();
-  return platform::trackPopupMenu(nativeMenu, {origin.x + bounds.left, origin.y + y}, (lastButtons & ButtonRight) != 0,
-                                  ownerFrame->window);
+  return platform::trackPopupMenu(nativeMenu, {origin.x + corner.x, origin.y + corner.y},
+                                  (lastButtons & ButtonRight) != 0, ownerFrame->window);
 }
 
 void PopupMenu::closeNativeMenu() {

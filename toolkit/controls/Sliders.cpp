@@ -35,7 +35,7 @@ Slider::~Slider() {
 
 bool Slider::attachedTo(View*) {
   delete buffer;
-  buffer = new OffscreenCanvas(ownerFrame, boundsWidth, boundsHeight, ColorBlack);
+  buffer = new OffscreenCanvas(ownerFrame, boundsWidth, boundsHeight, ColorBlack, {bounds.left, bounds.top});
   return true;
 }
 

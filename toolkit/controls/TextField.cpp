@@ -18,10 +18,11 @@ platform::TextPlacement editPlacement(int32_t alignment) {
 }
 
 // Normal weight even for the ids that paint bold, in the sans-serif family.
-platform::NativeFont createEditFont(int32_t fontId) {
+platform::NativeFont createEditFont(int32_t fontId, platform::DisplayScale scale) {
   if (fontId < 0 || fontId >= fontCount) fontId = FontBold;
   const FontTableEntry& entry = fontTableEntry(fontId);
-  return platform::createFont({-entry.defaultHeight, 400, false, false, SwissVariablePitch, entry.face});
+  return platform::createFont(
+      {-platform::devicePixels(entry.defaultHeight, scale), 400, false, false, SwissVariablePitch, entry.face});
 }
 
 }  // namespace
@@ -88,7 +89,8 @@ void TextField::focusGained(Canvas* canvas) {
   if (ownerFrame == nullptr || editWindow) return;
   Rect area{bounds.left, bounds.top, bounds.right + 1, bounds.bottom + 1};
   if (canvas) area.offsetBy(canvas->offset.x, canvas->offset.y);
-  editFont = createEditFont(fontId);
+  area = platform::deviceRect(area, ownerFrame->displayScale);
+  editFont = createEditFont(fontId, ownerFrame->displayScale);
   editBrush = nullptr;
   editWindow = platform::createEditControl(ownerFrame->window, area, text.c_str(), editPlacement(alignment), editFont,
                                            this);

@@ -71,7 +71,9 @@ constexpr const char* snapshotHelp =
     "  --program N|NAME       factory program by index or name\n"
     "  --set NAME=TEXT        a parameter value as typed into a host\n"
     "  --lenient              take a value the module reads otherwise, after a warning\n"
-    "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n";
+    "  --click X,Y            a left click at editor pixel X,Y before the picture is taken\n"
+    "  --scale S              the screen density, in picture pixels per editor pixel: 1, 1.5, 2\n"
+    "                         or 3 (another factor up to 8 is taken at the nearest of them)\n";
 
 }  // namespace
 
@@ -157,6 +159,17 @@ Point parseClick(const std::string& text) {
           static_cast<int32_t>(parseWholeNumber(text.substr(comma + 1), "--click", 0, largest))};
 }
 
+// Beyond this no screen is dense; a larger factor is a mistake, not a request for 3.
+constexpr double largestScaleFactor = 8.0;
+
+platform::DisplayScale parseScale(const std::string& text) {
+  double factor = parseNumber(text, "--scale");
+  if (factor <= 0.0 || factor > largestScaleFactor) {
+    throw UsageError("--scale: " + text + " is outside 0 (excluded) to " + std::to_string(static_cast<int>(largestScaleFactor)));
+  }
+  return platform::nearestDisplayScale(factor);
+}
+
 struct OptionRule {
   const char* name;
   bool takesValue;
@@ -199,6 +212,7 @@ const std::vector<OptionRule>& optionRules() {
       {"--float", false, ForRender, [](Options& o, const std::string&) { o.floatOutput = true; }},
       {"--lenient", false, ForRender | ForSnapshot, [](Options& o, const std::string&) { o.lenient = true; }},
       {"--click", true, ForSnapshot, [](Options& o, const std::string& v) { o.clicks.push_back(parseClick(v)); }},
+      {"--scale", true, ForSnapshot, [](Options& o, const std::string& v) { o.scale = parseScale(v); }},
       {"--seed", true, ForValidate,
        [](Options& o, const std::string& v) {
          o.seed = static_cast<uint32_t>(parseWholeNumber(v, "--seed", 0, std::numeric_limits<uint32_t>::max()));

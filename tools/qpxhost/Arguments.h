@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/DisplayScale.h"
 #include "platform/Geometry.h"
 
 enum class Command { Help, Version, Info, Render, Validate, Snapshot };
@@ -51,6 +52,8 @@ struct Options {
   int32_t editorFuzzSeeds = 0;
   // --click X,Y: a left click on the editor, in editor pixels.
   std::vector<Point> clicks;
+  // --scale S: the density the editor is shown at.
+  platform::DisplayScale scale = platform::DisplayScale::Normal;
 };
 
 // Throws UsageError with a one-line reason for anything it cannot accept.

@@ -78,11 +78,12 @@ int runSnapshot(const Options& options) {
   if (effect->dispatch(OP_EDITOR_GET_RECT, 0, 0, &rect) == 0 || rect == nullptr) {
     throw ToolError(path + " has no editor");
   }
-  headless::Display display(rect->right - rect->left, rect->bottom - rect->top);
+  Rect picture = platform::deviceRect({0, 0, rect->right - rect->left, rect->bottom - rect->top}, options.scale);
+  headless::Display display(picture.width(), picture.height(), {0, 0}, options.scale);
   effect->dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
   display.paintAll();
   letIdle(*effect, display);
-  for (Point at : options.clicks) click(*effect, display, at);
+  for (Point at : options.clicks) click(*effect, display, platform::devicePoint(at, options.scale));
   writePng(display, options.outputPath);
   effect->dispatch(OP_EDITOR_CLOSE);
   effect->stop();

@@ -7,7 +7,8 @@
 
 namespace headless {
 
-Display::Display(int32_t width, int32_t height, Point screenOrigin) : Screen(width, height, screenOrigin, this) {}
+Display::Display(int32_t width, int32_t height, Point screenOrigin, platform::DisplayScale scale)
+    : Screen(width, height, screenOrigin, this, scale) {}
 
 // The window under the press may be gone once the host has had its idle; only the holder of the
 // pointer hears the rest. Without a script the press finds the pointer as it was.

@@ -40,7 +40,9 @@ struct ShownMenu {
 
 class Display final : public Screen, private DisplayProbe {
  public:
-  Display(int32_t width, int32_t height, Point screenOrigin = {0, 0});
+  // Width, height and every position are device pixels; editors open on it at `scale`.
+  Display(int32_t width, int32_t height, Point screenOrigin = {0, 0},
+          platform::DisplayScale scale = platform::DisplayScale::Normal);
 
   // A button press at a display position, delivered to the topmost child window under it with the
   // buttons of the script's first step; then the rest of the scripted pointer, one step after

@@ -4,6 +4,7 @@
 // clang-format off
 #include "editor/PanelLayout.h"
 #include "x11/XClient.h"
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 // clang-format on
 
@@ -21,6 +22,7 @@
 #include "core/Parameters.h"
 #include "platform/headless/testing/TestDisplay.h"
 #include "platform/x11/EditorDisplay.h"
+#include "platform/x11/ScreenResources.h"
 #include "platform/x11/Presenter.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
@@ -371,6 +373,69 @@ TEST_F(X11Editor, OpenIdleCloseCyclesLeaveTheServerAndTheFilesAsTheyWere) {
   EXPECT_EQ(serverResources(host).resources, resources.resources);
   EXPECT_EQ(openFiles(), files);
   EXPECT_EQ(count.errors(), 0);
+}
+
+// What a drag under real input leaves in Feedback, with the editor in a top-level window at
+// `scale`; the pointer goes through the device pixels of the same panel points at every scale.
+class ScaledX11Editor : public X11Editor {
+ protected:
+  float feedbackAfterDrag(platform::DisplayScale scale, Rect& window, XSizeHints& hints);
+};
+
+float ScaledX11Editor::feedbackAfterDrag(platform::DisplayScale scale, Rect& window, XSizeHints& hints) {
+  x11::EditorDisplay display(nullptr, 0, panelWidth, panelHeight, "scaled", scale);
+  EXPECT_TRUE(display.isOpen()) << display.failure();
+  HostedEffect& effect = *this->effect;
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(host, display.xWindow(), &attributes);
+  window = {attributes.x, attributes.y, attributes.x + attributes.width, attributes.y + attributes.height};
+  long supplied = 0;
+  XGetWMNormalHints(host, display.xWindow(), &hints, &supplied);
+  float before = effect.param(ParamFeedback);
+  std::string command;
+  for (Point at : {Point{35, 176}, Point{25, 176}, Point{12, 172}}) {
+    Point onDevice = platform::devicePoint(at, scale);
+    command += "mousemove --window " + std::to_string(display.xWindow()) + " " + std::to_string(onDevice.x) + " " +
+               std::to_string(onDevice.y) + (command.empty() ? " mousedown 1 " : " ");
+  }
+  pumpFor(display, std::chrono::milliseconds(100));
+  xdotool(command + "mouseup 1");
+  EXPECT_TRUE(pumpUntil(display, [&] { return effect.param(ParamFeedback) != before; }));
+  pumpFor(display, std::chrono::milliseconds(100));
+  float after = effect.param(ParamFeedback);
+  effect.dispatch(OP_EDITOR_CLOSE);
+  return after;
+}
+
+TEST_F(ScaledX11Editor, AtTwiceTheScaleTheWindowIsTwiceAsLargeAndADragMovesFeedbackAsAtTheNormalScale) {
+  Rect window{};
+  XSizeHints hints{};
+  float normal = feedbackAfterDrag(platform::DisplayScale::Normal, window, hints);
+  effect->setParam(ParamFeedback, 0.0f);
+  float doubled = feedbackAfterDrag(platform::DisplayScale::Double, window, hints);
+  EXPECT_EQ(doubled, normal);
+  EXPECT_EQ(window.width(), 2 * panelWidth);
+  EXPECT_EQ(window.height(), 2 * panelHeight);
+  EXPECT_EQ(hints.min_width, 2 * panelWidth);
+  EXPECT_EQ(hints.max_height, 2 * panelHeight);
+}
+
+// The resolution the desktop's resources name, as xrdb would load it into the root window.
+TEST_F(X11Editor, TheResourceDpiIsReadFromTheServersResources) {
+  Atom resources = XInternAtom(host, "RESOURCE_MANAGER", False);
+  auto load = [&](const std::string& text) {
+    XChangeProperty(host, DefaultRootWindow(host), resources, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.c_str()), static_cast<int>(text.size()));
+    XSync(host, False);
+  };
+  load("Xcursor.size:\t24\nXft.dpi:\t192\n");
+  EXPECT_EQ(x11::resourceDpi(), 192.0);
+  load("Xft.dpi:\tlarge\n");
+  EXPECT_EQ(x11::resourceDpi(), std::nullopt);
+  XDeleteProperty(host, DefaultRootWindow(host), resources);
+  XSync(host, False);
+  EXPECT_EQ(x11::resourceDpi(), std::nullopt);
 }
 
 }  // namespace

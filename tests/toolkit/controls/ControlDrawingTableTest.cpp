@@ -25,12 +25,14 @@ class TestBitmap {
   Bitmap* bitmap_;
 };
 
-// Paints the control as an attached frame member would be painted, then lets go of it.
+// Paints the control as a member of the canvas's frame would be painted, then lets go of it.
 void paintAttached(Control* control, float value, Canvas& canvas) {
+  control->setOwnerFrame(canvas.frame);
   control->attachedTo(nullptr);
   control->setControlValue(value);
   control->paint(&canvas);
   control->detachedFrom(nullptr);
+  control->setOwnerFrame(nullptr);
   control->release();
 }
 
@@ -144,7 +146,8 @@ const DrawingCase controlCases[] = {
      }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Controls, DrawingTable, testing::ValuesIn(controlCases));
+INSTANTIATE_TEST_SUITE_P(Controls, DrawingTable,
+                         testing::Combine(testing::ValuesIn(controlCases), testing::ValuesIn(tableScales)));
 
 InkBox displayedText(int32_t style, Color ink, Color shade) {
   PixelSurface surface(64, 32, ColorBlack);

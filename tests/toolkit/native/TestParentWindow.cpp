@@ -6,7 +6,8 @@ struct TestParentWindow::Backend {
   headless::Display display;
 };
 
-TestParentWindow::TestParentWindow(int32_t width, int32_t height) : backend_(new Backend{{width, height}}) {}
+TestParentWindow::TestParentWindow(int32_t width, int32_t height, platform::DisplayScale scale)
+    : backend_(new Backend{{width, height, {0, 0}, scale}}) {}
 TestParentWindow::~TestParentWindow() = default;
 platform::NativeWindow TestParentWindow::handle() const { return backend_->display.window(); }
 void TestParentWindow::deliverPaints() { backend_->display.paintAll(); }

@@ -7,7 +7,8 @@ struct TestParentWindow::Backend {
   win32::HostWindow window;
 };
 
-TestParentWindow::TestParentWindow(int32_t width, int32_t height) : backend_(new Backend{{width, height}}) {}
+TestParentWindow::TestParentWindow(int32_t width, int32_t height, platform::DisplayScale)
+    : backend_(new Backend{{width, height}}) {}
 TestParentWindow::~TestParentWindow() = default;
 platform::NativeWindow TestParentWindow::handle() const { return backend_->window.window(); }
 void TestParentWindow::deliverPaints() { win32::pumpMessagesFor(200); }
