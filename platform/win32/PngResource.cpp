@@ -57,6 +57,12 @@ ResourceBytes findPng(HINSTANCE module, int32_t id) {
   return {static_cast<BYTE*>(LockResource(loaded)), SizeofResource(module, resource)};
 }
 
+// GDI takes the fourth byte of a 32-bit pixel as part of its colour, where the imaging component
+// leaves it undefined: a keyed white would then not match white.
+void clearUnusedBytes(BYTE* pixels, UINT count) {
+  for (UINT i = 0; i < count; i++) pixels[i * 4 + 3] = 0;
+}
+
 // The image's pixels as 32-bit BGR into a new bitmap from createPixelBitmap.
 NativeBitmap copyPixels(IWICBitmapSource* image) {
   UINT width = 0;
@@ -70,6 +76,7 @@ NativeBitmap copyPixels(IWICBitmapSource* image) {
     deleteObject(bitmap);
     return nullptr;
   }
+  clearUnusedBytes(static_cast<BYTE*>(section.dsBm.bmBits), width * height);
   return bitmap;
 }
 
