@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/DisplayScale.h"
 #include "platform/Geometry.h"
 
 // Everything the toolkit asks of a windowing and drawing system. Each backend folder (win32,
@@ -150,6 +151,10 @@ void revokeDropTarget(NativeWindow window);
 
 // The services below belong to the windowing system that shows `window` (any window of the editor,
 // or the host's parent window); a backend with one system for the whole process may ignore it.
+
+// The density of the screen `window` is on, as the windowing system tells it; the normal scale
+// where it tells none.
+DisplayScale windowScale(NativeWindow window);
 
 // In screen pixels.
 Point cursorPosition(NativeWindow window);

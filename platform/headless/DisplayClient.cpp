@@ -35,6 +35,9 @@ void destroyFrameWindow(NativeWindow window) {
   countNativeObjectFreed();
 }
 
+// The headless display's pixels are the panel's.
+DisplayScale windowScale(NativeWindow) { return DisplayScale::Normal; }
+
 Rect windowScreenRect(NativeWindow window) { return window ? window->server->screenRect(window) : emptyRect(); }
 
 bool registerDropTarget(NativeWindow window, DropEvents* events) {
