@@ -7,8 +7,8 @@
 
 class Frame;
 
-// An editor that owns a toolkit frame while attached and reports a fixed rectangle; its idle shows
-// the host's changes and repaints what changed.
+// An editor that owns a toolkit frame while attached and reports a fixed rectangle, scaled for the
+// screen it shows on; its idle shows the host's changes and repaints what changed.
 class GuiEditorBase : public EditorBase, public FrameOwner {
  public:
   explicit GuiEditorBase(EditedEffect* effect);
@@ -23,7 +23,7 @@ class GuiEditorBase : public EditorBase, public FrameOwner {
   virtual void drawNow(EditorRect* rect);
   uint32_t currentTicks() override;
 
-  // Set by the derived editor's constructor.
+  // Set by the derived editor's constructor, in the panel's logical pixels.
   EditorRect bounds{};
   Frame* frame = nullptr;
 
@@ -36,4 +36,6 @@ class GuiEditorBase : public EditorBase, public FrameOwner {
 
   // The knob mode the host chose last for this editor.
   int32_t knobMode_ = 0;
+  // What the host was last told: `bounds` at the scale the panel shows at.
+  EditorRect reportedBounds_{};
 };

@@ -152,8 +152,9 @@ void revokeDropTarget(NativeWindow window);
 // The services below belong to the windowing system that shows `window` (any window of the editor,
 // or the host's parent window); a backend with one system for the whole process may ignore it.
 
-// How many device pixels the system shows a logical pixel of an editor in `window` with; every other
-// call of this interface works in device pixels.
+// How many device pixels a logical pixel of an editor in `window` covers: on Windows the DPI of the
+// window's screen, on the headless display its own scale; the normal scale where the system tells
+// none. Every other call of this interface works in device pixels.
 DisplayScale displayScaleOf(NativeWindow window);
 
 // In screen pixels.

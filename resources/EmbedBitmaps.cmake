@@ -1,19 +1,19 @@
 # cmake -DSCRIPT=Dravenhol.rc -DOUTPUT=EmbeddedBitmaps.cpp -P EmbedBitmaps.cmake
-# Turns every "ID BITMAP "file"" line of a resource script, and of the scripts it #includes, into a
-# byte array, so the native build carries the very files the Windows build compiles into its
-# resources. File names are taken relative to the script that names them.
+# Turns every "ID BITMAP "file"" and "ID PNG "file"" line of a resource script, and of the scripts
+# it #includes, into a byte array, so the native build carries the very files the Windows build
+# compiles into its resources. File names are taken relative to the script that names them.
 set(arrays "")
 set(table "")
 
 function(embed_script script)
   get_filename_component(folder ${script} DIRECTORY)
-  file(STRINGS ${script} lines REGEX "^(#include[ \t]+\"[^\"]+\"|[0-9]+[ \t]+BITMAP[ \t]+\"[^\"]+\")")
+  file(STRINGS ${script} lines REGEX "^(#include[ \t]+\"[^\"]+\"|[0-9]+[ \t]+(BITMAP|PNG)[ \t]+\"[^\"]+\")")
   foreach(line IN LISTS lines)
     if(line MATCHES "^#include[ \t]+\"([^\"]+)\"")
       embed_script(${folder}/${CMAKE_MATCH_1})
       continue()
     endif()
-    string(REGEX REPLACE "^([0-9]+)[ \t]+BITMAP[ \t]+\"([^\"]+)\".*" "\\1;\\2" parts "${line}")
+    string(REGEX REPLACE "^([0-9]+)[ \t]+(BITMAP|PNG)[ \t]+\"([^\"]+)\".*" "\\1;\\3" parts "${line}")
     list(GET parts 0 id)
     list(GET parts 1 name)
     file(READ ${folder}/${name} hex HEX)

@@ -1,3 +1,5 @@
+#include <png.h>
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -24,8 +26,8 @@ struct DecodedBitmap {
   std::vector<uint32_t> pixels;  // empty when the file cannot be read
 };
 
-// Uncompressed 24- and 32-bit files, the kinds the resource compiler takes as they are.
-DecodedBitmap decode(const EmbeddedBitmap& file) {
+// Uncompressed 24- and 32-bit BMP files, the kinds the resource compiler takes as they are.
+DecodedBitmap decodeBmp(const EmbeddedBitmap& file) {
   const uint8_t* bytes = file.bytes;
   if (file.size < 54 || bytes[0] != 'B' || bytes[1] != 'M') return {};
   uint32_t pixelOffset = readLittleEndian(bytes + 10, 4);
@@ -49,6 +51,30 @@ DecodedBitmap decode(const EmbeddedBitmap& file) {
   }
   return bitmap;
 }
+
+DecodedBitmap decodePng(const EmbeddedBitmap& file) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, file.bytes, file.size)) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  // On failure libpng has already released what it held for the image.
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return {};
+  auto width = static_cast<int32_t>(image.width);
+  auto height = static_cast<int32_t>(image.height);
+  DecodedBitmap bitmap{width, height, std::vector<uint32_t>(static_cast<size_t>(width) * static_cast<size_t>(height))};
+  for (size_t i = 0; i < bitmap.pixels.size(); i++) {
+    const uint8_t* pixel = &rgb[i * 3];
+    bitmap.pixels[i] = pixel[0] | (pixel[1] << 8) | (uint32_t{pixel[2]} << 16);
+  }
+  return bitmap;
+}
+
+bool isPng(const EmbeddedBitmap& file) { return file.size >= 8 && png_sig_cmp(file.bytes, 0, 8) == 0; }
+
+// A resource script names BMP files for bitmaps it takes as they are and PNG files for the
+// compressed art; either comes here as the file's bytes.
+DecodedBitmap decode(const EmbeddedBitmap& file) { return isPng(file) ? decodePng(file) : decodeBmp(file); }
 
 // Each resource is decoded once; every bitmap loaded from it afterwards copies those pixels.
 const DecodedBitmap* decodedResource(int32_t name) {

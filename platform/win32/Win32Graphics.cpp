@@ -3,6 +3,7 @@
 #include "platform/NativeObjectCount.h"
 #include "platform/win32/Win32Handles.h"
 #include "platform/ModuleInstance.h"
+#include "platform/win32/PngResource.h"
 
 namespace platform {
 
@@ -128,7 +129,9 @@ uint32_t readPixel(NativeBitmap pixelBitmap, int32_t x, int32_t y) {
 
 NativeBitmap loadResourceBitmap(int32_t id) {
   HINSTANCE module = static_cast<HINSTANCE>(moduleInstance);
-  return counted(handleOf<NativeBitmap>(LoadBitmapA(module, MAKEINTRESOURCEA(id & 0xFFFF))));
+  int32_t name = id & 0xFFFF;
+  if (HBITMAP stored = LoadBitmapA(module, MAKEINTRESOURCEA(name))) return counted(handleOf<NativeBitmap>(stored));
+  return loadPngResource(module, name);
 }
 
 bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height) {

@@ -13,7 +13,36 @@ const WORD systemPointerIds[] = {32514 /* IDC_WAIT */,   32644 /* IDC_SIZEWE */,
 // One process-wide message record for the idle pump's paint dispatch.
 MSG pendingPaint;
 
+using DpiForWindow = UINT(WINAPI*)(HWND);
+
+// Windows 10 tells each window's DPI; it is looked up here rather than imported so that the module
+// still loads on the systems before it.
+DpiForWindow windowDpiFunction() {
+  static const auto function = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+  return function;
+}
+
+// Older systems have one DPI for all screens, which any device context reports.
+UINT systemDpi(HWND window) {
+  HDC context = GetDC(window);
+  if (!context) return USER_DEFAULT_SCREEN_DPI;
+  int dpi = GetDeviceCaps(context, LOGPIXELSX);
+  ReleaseDC(window, context);
+  return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
+}
+
+UINT windowDpi(HWND window) {
+  DpiForWindow dpiForWindow = windowDpiFunction();
+  UINT dpi = dpiForWindow ? dpiForWindow(window) : 0;  // 0: not a window
+  return dpi != 0 ? dpi : systemDpi(window);
+}
+
 }  // namespace
+
+DisplayScale displayScaleOf(NativeWindow window) {
+  return nearestDisplayScale(windowDpi(hwnd(window)) / static_cast<double>(USER_DEFAULT_SCREEN_DPI));
+}
 
 Point cursorPosition(NativeWindow) {
   POINT p{};
@@ -29,9 +58,6 @@ NativeCursor systemCursor(NativeWindow, int32_t kind) {
 }
 
 void showCursor(NativeWindow, NativeCursor cursor) { SetCursor(handleOf<HCURSOR>(cursor)); }
-
-// Until the editor follows the host window's DPI, it draws one device pixel per logical pixel.
-DisplayScale displayScaleOf(NativeWindow) { return DisplayScale::Normal; }
 
 uint32_t tickCount(NativeWindow) { return GetTickCount(); }
 void sleepMillis(NativeWindow, uint32_t millis) { Sleep(millis); }

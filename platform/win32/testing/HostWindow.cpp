@@ -53,6 +53,8 @@ HostWindow::HostWindow(int32_t width, int32_t height) {
 
 HostWindow::~HostWindow() { DestroyWindow(hwnd(window_)); }
 
+void declareDpiAware() { SetProcessDPIAware(); }
+
 void* programInstance() { return GetModuleHandleA(nullptr); }
 std::string windowClassName(platform::NativeWindow window) { return textOf(readClassName, window); }
 std::string windowTitle(platform::NativeWindow window) { return textOf(readTitle, window); }

@@ -23,6 +23,10 @@ class HostWindow {
   platform::NativeWindow window_;
 };
 
+// Declares the program aware of the screen's density, as hosts made for dense screens do: from
+// then on its windows tell the screen's real DPI rather than the 96 the system shows older programs.
+void declareDpiAware();
+
 // The running program's own instance handle.
 void* programInstance();
 std::string windowClassName(platform::NativeWindow window);
