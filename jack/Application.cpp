@@ -26,6 +26,8 @@ void requestQuit(int) { quitRequested = 1; }
 void catchQuitSignals() {
   struct sigaction action {};
   action.sa_handler = requestQuit;
+  // libjack's calls on its sockets go on after the signal rather than fail half-way.
+  action.sa_flags = SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
