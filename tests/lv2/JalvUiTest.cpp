@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "DummyJackServer.h"
-#include "PanelPictures.h"
+#include "support/DummyJackServer.h"
+#include "support/PanelPictures.h"
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
 #include "editor/PanelLayout.h"
@@ -50,44 +50,6 @@ bool waitFor(std::chrono::milliseconds span, const std::function<bool()>& done) 
   return done();
 }
 
-// The top-level window whose title starts with `title` (jalv adds the preset's name), 0 for none.
-Window topLevelNamed(Display* connection, const char* title) {
-  Window root = 0;
-  Window above = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  XQueryTree(connection, DefaultRootWindow(connection), &root, &above, &children, &count);
-  for (unsigned i = 0; i < count && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(connection, children[i], &name) && name != nullptr) {
-      if (std::string(name).rfind(title, 0) == 0) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-// Where two pictures of the panel differ, for a failure's message.
-std::string differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected) {
-  if (shown.size() != expected.size()) return "the panel shows " + std::to_string(shown.size()) + " pixels";
-  int32_t count = 0;
-  int32_t left = panel::width, top = panel::height, right = -1, bottom = -1;
-  for (size_t i = 0; i < shown.size(); i++) {
-    if (shown[i] == expected[i]) continue;
-    auto x = static_cast<int32_t>(i % panel::width);
-    auto y = static_cast<int32_t>(i / panel::width);
-    count++;
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-  }
-  return std::to_string(count) + " pixels differ, from (" + std::to_string(left) + ", " + std::to_string(top) +
-         ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
-}
-
 // qpxhost's snapshot of a program as an LV2 preset gives it: a synchronised program's preset carries
 // its note, so the panel shows that note's Speed rather than a Speed between two notes.
 std::vector<std::string> programArguments(int32_t program) {
@@ -116,8 +78,8 @@ class JalvUi : public testing::Test {
     xclient::holdTheServer();
     host = XOpenDisplay(nullptr);
     ASSERT_NE(host, nullptr);
-    ASSERT_EQ(topLevelNamed(host, jalvTitle), 0u) << "a jalv.gtk3 of another test is still open";
-    server = std::make_unique<DummyJackServer>();
+    ASSERT_EQ(xclient::topLevelNamed(host, jalvTitle), 0u) << "a jalv.gtk3 of another test is still open";
+    server = std::make_unique<DummyJackServer>("jalv");
   }
 
   void TearDown() override {
@@ -146,13 +108,13 @@ class JalvUi : public testing::Test {
   void stopJalv() {
     if (!jalv) return;
     jalv->sendSignal(SIGTERM);
-    if (!waitFor(patience, [&] { return topLevelNamed(host, jalvTitle) == 0; })) jalv->sendSignal(SIGKILL);
+    if (!waitFor(patience, [&] { return xclient::topLevelNamed(host, jalvTitle) == 0; })) jalv->sendSignal(SIGKILL);
     jalv->finish();
     jalv.reset();
   }
 
   bool findPanel() {
-    window = topLevelNamed(host, jalvTitle);
+    window = xclient::topLevelNamed(host, jalvTitle);
     panelWindow = window ? xclient::findWindowOfSize(host, window, panel::width, panel::height) : 0;
     return panelWindow != 0 && xclient::windowPixels(host, panelWindow, panel::width, panel::height).size() > 0;
   }
@@ -162,7 +124,7 @@ class JalvUi : public testing::Test {
   testing::AssertionResult panelBecomes(const std::vector<uint32_t>& expected) {
     std::vector<uint32_t> shown;
     if (waitFor(patience, [&] { return (shown = panelPixels()) == expected; })) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differences(shown, expected);
+    return testing::AssertionFailure() << pictureDifferences(shown, expected);
   }
 
   void input(const std::string& arguments) {

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "PanelPictures.h"
+#include "support/PanelPictures.h"
 #include "PluginHost.h"
 #include "core/Parameters.h"
 #include "editor/PanelLayout.h"
