@@ -20,6 +20,12 @@ std::string openFailure(jack_status_t status) {
   return "the JACK server refused the client";
 }
 
+// While the client opens, libjack's own lines about a missing server would come before the one
+// line that says what is wrong; afterwards its errors are shown as its own, its chatter never.
+void ignoreJackMessage(const char*) {}
+
+void showJackMessage(const char* message) { std::fprintf(stderr, "dravenhol: JACK: %s\n", message); }
+
 // The physical ports of one direction, in the server's order; null when there are none.
 const char** physicalPorts(jack_client_t* client, unsigned long direction) {
   return jack_get_ports(client, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | direction);
@@ -30,7 +36,10 @@ const char** physicalPorts(jack_client_t* client, unsigned long direction) {
 JackClient::JackClient(const std::string& name, bool startServer, EffectState& state) {
   jack_status_t status{};
   auto options = static_cast<jack_options_t>(startServer ? JackNullOption : JackNoStartServer);
+  jack_set_error_function(ignoreJackMessage);
+  jack_set_info_function(ignoreJackMessage);
   client_ = jack_client_open(name.c_str(), options, &status);
+  jack_set_error_function(showJackMessage);
   if (client_ == nullptr) throw ToolError("cannot open the JACK client: " + openFailure(status));
   processing_ = std::make_unique<JackProcessing>(state, static_cast<float>(jack_get_sample_rate(client_)));
   for (int c = 0; c < 2; ++c) {

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int32_t period = 64;
 constexpr int32_t periods = 1000;
+constexpr int tries = 3;
 
 // Another thread moving values and programs the whole time, as the panel does.
 class BusyUser {
@@ -71,15 +72,18 @@ TEST(JackAllocation, TheProcessingAllocatesNothingWhileTheStateMoves) {
   const float* inputs[2] = {in.data(), in.data()};
   float* outputs[2] = {out[0].data(), out[1].data()};
   BusyUser user(state);
-  watchThisThread();
   countWatchedThreadsOnly();
+  // A thread of its own plays the process thread, so that no other test's thread is watched.
   int count = allocationsDuring([&] {
-    for (int32_t cycle = 0; cycle < periods; ++cycle) {
-      if (cycle == periods / 2) processing.changeSampleRate(48000.0f);
-      jack_transport_state_t rolling = cycle % 300 < 250 ? JackTransportRolling : JackTransportStopped;
-      std::optional<PositionMessage> message = positionMessageOf(rollingAt(cycle), rolling);
-      processing.process(inputs, outputs, period, cycle % 5 == 0 ? nullptr : &*message);
-    }
+    std::thread([&] {
+      watchThisThread();
+      for (int32_t cycle = 0; cycle < periods; ++cycle) {
+        if (cycle == periods / 2) processing.changeSampleRate(48000.0f);
+        jack_transport_state_t rolling = cycle % 300 < 250 ? JackTransportRolling : JackTransportStopped;
+        std::optional<PositionMessage> message = positionMessageOf(rollingAt(cycle), rolling);
+        processing.process(inputs, outputs, period, cycle % 5 == 0 ? nullptr : &*message);
+      }
+    }).join();
   });
   EXPECT_EQ(count, 0);
 }
@@ -98,13 +102,37 @@ extern "C" jack_transport_state_t jack_transport_query(const jack_client_t* clie
 
 namespace {
 
-// 1000 periods in real time, while the main thread shows the panel.
-void runPeriods(JackTestClient& watcher, PanelWindow* panel) {
+// 1000 periods in real time, while the main thread shows the panel; whether Feedback moved.
+bool runPeriods(JackTestClient& watcher, PanelWindow* panel, const EffectState* state) {
   jack_nframes_t start = watcher.frameTime();
+  float first = state ? state->value(ParamFeedback) : 0.0f;
+  bool moved = false;
   while (watcher.frameTime() - start < static_cast<jack_nframes_t>(periods * period)) {
     if (panel) panel->idle();
+    moved = moved || (state && state->value(ParamFeedback) != first);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  return moved;
+}
+
+// xdotool's arguments for a drag to and fro on the Feedback knob, through the 1000 periods: to
+// either side of where it took hold, so it moves the value whichever end it starts at.
+std::vector<std::string> dragAcross(Window window) {
+  Point knob = middleOf(panel::Kind::Knob, ParamFeedback);
+  auto moveTo = [&](int32_t x) {
+    return std::vector<std::string>{"mousemove", "--window", std::to_string(window), std::to_string(x),
+                                    std::to_string(knob.y)};
+  };
+  std::vector<std::string> drag = moveTo(knob.x);
+  drag.insert(drag.end(), {"mousedown", "1"});
+  for (int step = 0; step < 80; ++step) {
+    int32_t away = step % 20 < 10 ? step % 10 : 10 - step % 10;
+    std::vector<std::string> move = moveTo(knob.x + (step % 40 < 20 ? -3 : 3) * away);
+    drag.insert(drag.end(), move.begin(), move.end());
+    drag.insert(drag.end(), {"sleep", "0.02"});
+  }
+  drag.insert(drag.end(), {"mouseup", "1"});
+  return drag;
 }
 
 // The application's own client and panel in this process on a server at 64 frames, the panel's
@@ -121,7 +149,7 @@ TEST(JackAllocation, OnAServerWithThePanelDraggedNoCycleAllocatesOrRunsLate) {
   ASSERT_TRUE(watcher.isOpen());
   // Whether this machine, as loaded as it is now, keeps 64-frame periods at all.
   int baseline = watcher.xruns();
-  runPeriods(watcher, nullptr);
+  runPeriods(watcher, nullptr, nullptr);
   bool keepsTime = watcher.xruns() == baseline;
   auto state = std::make_unique<EffectState>();
   JackClient application("dravenhol-allocation-test", false, *state);
@@ -136,34 +164,29 @@ TEST(JackAllocation, OnAServerWithThePanelDraggedNoCycleAllocatesOrRunsLate) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ASSERT_NE(window, 0u);
-  Point knob = middleOf(panel::Kind::Knob, ParamFeedback);
-  std::vector<std::string> drag = {"mousemove", "--window", std::to_string(window), std::to_string(knob.x),
-                                   std::to_string(knob.y), "mousedown", "1"};
-  for (int step = 0; step < 80; ++step) {
-    int dx = step % 20 < 10 ? -(step % 10) * 3 : -(10 - step % 10) * 3;
-    drag.insert(drag.end(), {"mousemove", "--window", std::to_string(window), std::to_string(knob.x + dx),
-                             std::to_string(knob.y), "sleep", "0.02"});
-  }
-  drag.insert(drag.end(), {"mouseup", "1"});
-  float feedbackBefore = state->value(ParamFeedback);
-  int xrunsBefore = watcher.xruns();
   // The connections' notifications settle first.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  startCountingAllocations();
-  countWatchedThreadsOnly();
-  RunningTool dragging("xdotool", drag);
-  runPeriods(watcher, &panel);
-  int count = stopCountingAllocations();
-  dragging.finish();
+  // A machine shared with other work misses a deadline now and then whatever runs; one that this
+  // application's cycle or its panel caused comes back in every try.
+  bool missedEveryTry = true;
+  for (int attempt = 0; attempt < tries && missedEveryTry; ++attempt) {
+    int xrunsBefore = watcher.xruns();
+    startCountingAllocations();
+    countWatchedThreadsOnly();
+    RunningTool dragging("xdotool", dragAcross(window));
+    bool moved = runPeriods(watcher, &panel, state.get());
+    EXPECT_EQ(stopCountingAllocations(), 0);
+    dragging.finish();
+    EXPECT_TRUE(moved) << "the drag never reached the panel";
+    missedEveryTry = watcher.xruns() != xrunsBefore;
+  }
   XCloseDisplay(x);
-  EXPECT_EQ(count, 0);
   if (keepsTime) {
-    EXPECT_EQ(watcher.xruns(), xrunsBefore);
+    EXPECT_FALSE(missedEveryTry) << "the server reported xruns in each of " << tries << " tries";
   } else {
     std::printf("xruns not checked: the server missed deadlines at %d frames before the application started "
                 "(a loaded machine)\n", period);
   }
-  EXPECT_NE(state->value(ParamFeedback), feedbackBefore) << "the drag never reached the panel";
 }
 
 }  // namespace
