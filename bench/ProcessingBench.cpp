@@ -77,7 +77,7 @@ void BM_Synced(benchmark::State& state) { processOverwriting(state, syncedProgra
 
 // The JACK application's process callback past libjack: a cycle of the synced program following a
 // rolling timebase master's bar, beat and tick. "period%" is the share of the period's real time
-// one cycle takes of one core.
+// one cycle takes of one core, in percent (the library prints an inverted rate with an "s").
 void BM_JackCycle(benchmark::State& state) {
   const auto frames = static_cast<int32_t>(state.range(0));
   EffectState effectState;
