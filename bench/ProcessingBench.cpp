@@ -13,6 +13,8 @@
 
 #include "core/FactoryPrograms.h"
 #include "effect/PluginEffect.h"
+#include "jack/JackPosition.h"
+#include "jack/JackProcessing.h"
 #include "lv2/Lv2Effect.h"
 #include "lv2/PortValues.h"
 
@@ -73,6 +75,44 @@ void processOverwriting(benchmark::State& state, int32_t program, float sync) {
 void BM_Sweeping(benchmark::State& state) { processOverwriting(state, sweepingProgram, 0.0f); }
 void BM_Synced(benchmark::State& state) { processOverwriting(state, syncedProgram, 1.0f); }
 
+// The JACK application's process callback past libjack: a cycle of the synced program following a
+// rolling timebase master's bar, beat and tick. "period%" is the share of the period's real time
+// one cycle takes of one core, in percent (the library prints an inverted rate with an "s").
+void BM_JackCycle(benchmark::State& state) {
+  const auto frames = static_cast<int32_t>(state.range(0));
+  EffectState effectState;
+  effectState.selectProgram(syncedProgram);
+  JackProcessing processing(effectState, sampleRate);
+  Stereo input(frames), output(frames);
+  const float* inputs[2] = {input.left.data(), input.right.data()};
+  jack_position_t position{};
+  position.valid = JackPositionBBT;
+  position.bar = 1;
+  position.beat = 1;
+  position.ticks_per_beat = 1920.0;
+  position.beats_per_bar = 4.0f;
+  position.beat_type = 4.0f;
+  position.beats_per_minute = 128.0;
+  const double ticksPerFrame = position.ticks_per_beat * position.beats_per_minute / 60.0 / sampleRate;
+  int64_t played = 0;
+  for (auto _ : state) {
+    auto ticks = static_cast<int64_t>(static_cast<double>(played) * ticksPerFrame);
+    auto beats = ticks / 1920;
+    position.bar = static_cast<int32_t>(beats / 4 + 1);
+    position.beat = static_cast<int32_t>(beats % 4 + 1);
+    position.tick = static_cast<int32_t>(ticks % 1920);
+    played += frames;
+    std::optional<PositionMessage> message = positionMessageOf(position, JackTransportRolling);
+    processing.process(inputs, output.channels(), frames, &*message);
+    benchmark::DoNotOptimize(output.left.data());
+    benchmark::ClobberMemory();
+  }
+  setFramesCounters(state, frames);
+  double periodSeconds = frames / static_cast<double>(sampleRate);
+  state.counters["period%"] = benchmark::Counter(static_cast<double>(state.iterations()) * periodSeconds / 100.0,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 // Only the filter recursion of both channels, read from and written to the same buffers: the chain
 // of dependent multiplies and adds that no implementation of this sound can shorten.
 void BM_FilterFloor(benchmark::State& state) {
@@ -103,6 +143,7 @@ void BM_FilterFloor(benchmark::State& state) {
 
 BENCHMARK(BM_Sweeping)->Arg(32)->Arg(256)->Arg(4096);
 BENCHMARK(BM_Synced)->Arg(32)->Arg(256)->Arg(4096);
+BENCHMARK(BM_JackCycle)->Arg(64);
 BENCHMARK(BM_FilterFloor)->Arg(32)->Arg(256)->Arg(4096);
 
 // The console table, plus the ns per frame of every run kept for the ratios.

@@ -1,6 +1,6 @@
 # What `cmake --install` puts where. A Linux build installs what a user of the plug-in runs: the LV2
-# bundle where every LV2 host looks, qpxhost with its manual page, and the Qpx module qpxhost renders
-# through by default. A Windows build installs its DLL into a folder named for its word size, which
+# bundle where every LV2 host looks, the JACK application and qpxhost with their manual pages, and the
+# Qpx module qpxhost renders through by default. A Windows build installs its DLL into a folder named for its word size, which
 # is what the Windows zip (scripts/windows-zip) holds. Tests and benchmarks are never installed.
 include(GNUInstallDirs)
 
@@ -31,7 +31,7 @@ set(bundle ${DRAVENHOL_LV2_INSTALL_DIR}/Dravenhol.lv2)
 install(TARGETS dravenhol_lv2_audio dravenhol_lv2_ui_binary LIBRARY DESTINATION ${bundle} ${moduleFile})
 install(DIRECTORY ${DRAVENHOL_LV2_BUNDLE}/ DESTINATION ${bundle} FILES_MATCHING PATTERN "*.ttl")
 
-install(TARGETS qpxhost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${QPXHOST_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(TARGETS qpxhost dravenhol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QPXHOST_MANUAL} ${DRAVENHOL_JACK_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # qpxhost renders through the Qpx module when no --module is given; it finds it there.
 install(TARGETS Dravenhol LIBRARY DESTINATION ${QPXHOST_MODULE_INSTALL_DIR} ${moduleFile})

@@ -1,6 +1,6 @@
 # `cpack` in a native build tree makes the Debian package dravenhol_<version>_<arch>.deb, laid out
 # like Debian's own LV2 collections: the bundle in /usr/lib/lv2, where every LV2 host finds it
-# without LV2_PATH, qpxhost in /usr/bin. Its dependencies are what dpkg-shlibdeps finds the
+# without LV2_PATH, the JACK application and qpxhost in /usr/bin. Its dependencies are what dpkg-shlibdeps finds the
 # binaries need.
 if(WIN32 OR CMAKE_CROSSCOMPILING)
   return()
@@ -40,8 +40,9 @@ for a metallic, ringing sweep. The sweep runs free (0.01 to 10 Hz) or locked
 to the host's tempo in one of 18 note values.
 .
 This package holds the LV2 plug-in with its nine factory presets and its
-panel (an X11 UI), and qpxhost, a command-line host that renders audio files
-through the effect.")
+panel (an X11 UI); dravenhol, the effect with its panel as a JACK
+application for playing live without a host; and qpxhost, a command-line host
+that renders audio files through the effect.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${DRAVENHOL_PACKAGE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

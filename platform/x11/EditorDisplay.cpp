@@ -15,5 +15,7 @@ bool EditorDisplay::isOpen() const { return server_->isOpen(); }
 platform::NativeWindow EditorDisplay::window() const { return isOpen() ? server_->window() : nullptr; }
 WindowId EditorDisplay::xWindow() const { return server_->xWindow(); }
 bool EditorDisplay::idle() { return server_->idle(); }
+void EditorDisplay::setTitle(const char* title) { server_->setTitle(title); }
+std::vector<SpareKey> EditorDisplay::takeSpareKeys() { return server_->takeSpareKeys(); }
 
 }  // namespace x11

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/DisplayScale.h"
 #include "platform/Platform.h"
@@ -15,6 +16,10 @@ namespace x11 {
 
 // An X window id as a host hands it over.
 using WindowId = unsigned long;
+
+// A key the panel has no use of its own for (no read-out is being edited), which the owner of a
+// top-level window may bind to commands of its own: a digit, or paging up and down.
+enum class SpareKey { Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, PageUp, PageDown };
 
 class EditorDisplay {
  public:
@@ -40,6 +45,11 @@ class EditorDisplay {
   // Handles what the X server sent without waiting for more, lets the editor's windows paint and
   // shows what changed. False once the window is gone (the host destroyed it or the user closed it).
   bool idle();
+
+  // A top-level window's title, as the window manager shows it.
+  void setTitle(const char* title);
+  // The spare keys pressed since the last call, oldest first.
+  std::vector<SpareKey> takeSpareKeys();
 
  private:
   class Server;

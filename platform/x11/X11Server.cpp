@@ -93,6 +93,27 @@ constexpr int32_t firstSystemCursor = 1;
 // What a drag hears while it holds the pointer, wherever the pointer goes.
 constexpr unsigned draggingEvents = ButtonReleaseMask | PointerMotionMask | ButtonMotionMask;
 
+// The keys a panel that is not being typed into leaves to its window's owner.
+bool spareKeyOf(KeySym symbol, SpareKey& key) {
+  if (symbol >= XK_0 && symbol <= XK_9) {
+    key = static_cast<SpareKey>(static_cast<int>(SpareKey::Digit0) + static_cast<int>(symbol - XK_0));
+    return true;
+  }
+  if (symbol >= XK_KP_0 && symbol <= XK_KP_9) {
+    key = static_cast<SpareKey>(static_cast<int>(SpareKey::Digit0) + static_cast<int>(symbol - XK_KP_0));
+    return true;
+  }
+  if (symbol == XK_Page_Up || symbol == XK_KP_Page_Up) {
+    key = SpareKey::PageUp;
+    return true;
+  }
+  if (symbol == XK_Page_Down || symbol == XK_KP_Page_Down) {
+    key = SpareKey::PageDown;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 EditorDisplay::Server::Server(const char* displayName, ::Window parent, int32_t width, int32_t height,
@@ -271,7 +292,10 @@ void EditorDisplay::Server::handleKey(XKeyEvent& event) {
   KeySym symbol = NoSymbol;
   int length = XLookupString(&event, typed, static_cast<int>(sizeof typed - 1), &symbol, nullptr);
   headless::EditKey key;
-  if (symbol == XK_Return || symbol == XK_KP_Enter) {
+  SpareKey spare;
+  if (editControl() == nullptr && spareKeyOf(symbol, spare)) {
+    spareKeys_.push_back(spare);
+  } else if (symbol == XK_Return || symbol == XK_KP_Enter) {
     pressEnter();
   } else if (symbol == XK_Escape) {
     pressEscape();
@@ -315,6 +339,19 @@ void EditorDisplay::Server::windowGone() {
   if (gone_) return;
   gone_ = true;
   destroyWindows();
+}
+
+void EditorDisplay::Server::setTitle(const char* title) {
+  if (!isOpen() || gone_ || !topLevel_) return;
+  ErrorTrap trap(connection_);
+  XStoreName(connection_, window_, title);
+  XFlush(connection_);
+}
+
+std::vector<SpareKey> EditorDisplay::Server::takeSpareKeys() {
+  std::vector<SpareKey> keys;
+  keys.swap(spareKeys_);
+  return keys;
 }
 
 void EditorDisplay::Server::presentChanges() { present(takeChangedArea()); }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/headless/Screen.h"
 #include "platform/x11/EditorDisplay.h"
@@ -29,6 +30,8 @@ class EditorDisplay::Server final : public headless::Screen {
   bool isOpen() const { return connection_ != nullptr && presenter_ != nullptr; }
   ::Window xWindow() const { return window_; }
   bool idle();
+  void setTitle(const char* title);
+  std::vector<SpareKey> takeSpareKeys();
 
   platform::NativeWindow createChildWindow(platform::NativeWindow parent, const char* title, int32_t width,
                                            int32_t height, platform::WindowEvents* events) override;
@@ -71,6 +74,7 @@ class EditorDisplay::Server final : public headless::Screen {
   ::Window focusBefore_ = None;
   int revertBefore_ = RevertToPointerRoot;
   std::array<Cursor, systemCursorCount> cursors_{};  // made when first shown
+  std::vector<SpareKey> spareKeys_;
 };
 
 }  // namespace x11

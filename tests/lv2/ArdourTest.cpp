@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "PluginHost.h"
-#include "Renders.h"
+#include "support/Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/Vendor.h"
 #include "lv2/PortTable.h"

@@ -10,8 +10,8 @@
 #include <thread>
 #include <utility>
 
-#include "DummyJackServer.h"
-#include "Renders.h"
+#include "support/DummyJackServer.h"
+#include "support/Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
 #include "core/Vendor.h"
@@ -205,7 +205,7 @@ TEST_F(ExternalHosts, Lv2filePresetsSoundAsQpxhostsPrograms) {
 // one and takes a control change. Commands go in on its standard input.
 TEST_F(ExternalHosts, JalvLoadsAPresetAndTakesAControlChange) {
   if (access("/usr/bin/jackd", X_OK) != 0) GTEST_SKIP() << "no jackd";
-  DummyJackServer server;
+  DummyJackServer server("jalv-console");
   std::string commands = "presets\\npreset " + std::string(pluginUri) + ":preset:7\\ncontrols\\nfeedback = 40\\ncontrols\\n";
   ToolRun run{};
   // The server takes a moment to start; jalv fails until it has.

@@ -17,8 +17,8 @@
 #include <thread>
 #include <vector>
 
-#include "DummyJackServer.h"
-#include "PanelPictures.h"
+#include "support/DummyJackServer.h"
+#include "support/PanelPictures.h"
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
 #include "editor/PanelLayout.h"
@@ -51,44 +51,6 @@ bool waitFor(std::chrono::milliseconds span, const std::function<bool()>& done) 
   return done();
 }
 
-// The top-level window whose title starts with `title` (jalv adds the preset's name), 0 for none.
-Window topLevelNamed(Display* connection, const char* title) {
-  Window root = 0;
-  Window above = 0;
-  Window* children = nullptr;
-  unsigned count = 0;
-  Window found = 0;
-  XQueryTree(connection, DefaultRootWindow(connection), &root, &above, &children, &count);
-  for (unsigned i = 0; i < count && found == 0; i++) {
-    char* name = nullptr;
-    if (XFetchName(connection, children[i], &name) && name != nullptr) {
-      if (std::string(name).rfind(title, 0) == 0) found = children[i];
-      XFree(name);
-    }
-  }
-  if (children) XFree(children);
-  return found;
-}
-
-// Where two pictures of the panel `width` pixels wide differ, for a failure's message.
-std::string differences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected, int32_t width) {
-  if (shown.size() != expected.size()) return "the panel shows " + std::to_string(shown.size()) + " pixels";
-  int32_t count = 0;
-  int32_t left = width, top = static_cast<int32_t>(shown.size()) / width, right = -1, bottom = -1;
-  for (size_t i = 0; i < shown.size(); i++) {
-    if (shown[i] == expected[i]) continue;
-    auto x = static_cast<int32_t>(i % static_cast<size_t>(width));
-    auto y = static_cast<int32_t>(i / static_cast<size_t>(width));
-    count++;
-    left = std::min(left, x);
-    top = std::min(top, y);
-    right = std::max(right, x);
-    bottom = std::max(bottom, y);
-  }
-  return std::to_string(count) + " pixels differ, from (" + std::to_string(left) + ", " + std::to_string(top) +
-         ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
-}
-
 // qpxhost's snapshot of a program as an LV2 preset gives it: a synchronised program's preset carries
 // its note, so the panel shows that note's Speed rather than a Speed between two notes.
 std::vector<std::string> programArguments(int32_t program) {
@@ -117,8 +79,8 @@ class JalvUi : public testing::Test {
     xclient::holdTheServer();
     host = XOpenDisplay(nullptr);
     ASSERT_NE(host, nullptr);
-    ASSERT_EQ(topLevelNamed(host, jalvTitle), 0u) << "a jalv.gtk3 of another test is still open";
-    server = std::make_unique<DummyJackServer>();
+    ASSERT_EQ(xclient::topLevelNamed(host, jalvTitle), 0u) << "a jalv.gtk3 of another test is still open";
+    server = std::make_unique<DummyJackServer>("jalv");
   }
 
   void TearDown() override {
@@ -147,13 +109,13 @@ class JalvUi : public testing::Test {
   void stopJalv() {
     if (!jalv) return;
     jalv->sendSignal(SIGTERM);
-    if (!waitFor(patience, [&] { return topLevelNamed(host, jalvTitle) == 0; })) jalv->sendSignal(SIGKILL);
+    if (!waitFor(patience, [&] { return xclient::topLevelNamed(host, jalvTitle) == 0; })) jalv->sendSignal(SIGKILL);
     jalv->finish();
     jalv.reset();
   }
 
   bool findPanel() {
-    window = topLevelNamed(host, jalvTitle);
+    window = xclient::topLevelNamed(host, jalvTitle);
     panelWindow = window ? xclient::findWindowOfSize(host, window, panelSize.width(), panelSize.height()) : 0;
     return panelWindow != 0 && !panelPixels().empty();
   }
@@ -165,7 +127,7 @@ class JalvUi : public testing::Test {
   testing::AssertionResult panelBecomes(const std::vector<uint32_t>& expected) {
     std::vector<uint32_t> shown;
     if (waitFor(patience, [&] { return (shown = panelPixels()) == expected; })) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << differences(shown, expected, panelSize.width());
+    return testing::AssertionFailure() << pictureDifferences(shown, expected, panelSize.width());
   }
 
   void input(const std::string& arguments) {

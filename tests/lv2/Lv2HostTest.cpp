@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "PluginHost.h"
-#include "Renders.h"
+#include "support/Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/Processor.h"
 #include "core/Version.h"

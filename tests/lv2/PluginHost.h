@@ -10,6 +10,7 @@
 
 #include "UridMap.h"
 #include "core/TransportFollower.h"
+#include "support/Renders.h"
 
 // The built bundle loaded through lilv, as an LV2 host loads it.
 class PluginWorld {
@@ -89,11 +90,6 @@ class PluginInstance {
   PluginWorld& world_;
   LilvInstance* instance_;
   std::vector<float> controls_;
-};
-
-struct StereoSound {
-  std::vector<float> left;
-  std::vector<float> right;
 };
 
 // The messages of the block starting at `frame`, written into the sequence.

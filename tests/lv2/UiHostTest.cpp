@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "PanelPictures.h"
+#include "support/PanelPictures.h"
 #include "PluginHost.h"
 #include "UridMap.h"
 #include "core/Parameters.h"

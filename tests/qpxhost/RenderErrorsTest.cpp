@@ -45,7 +45,7 @@ const ErrorCase errorCases[] = {
     {"output not finite", {"--module", "MODULES/QpxhostNanModule.so", "render", "IN", "OUT"},
      "the effect's output is nan at frame 0, channel 0; FOLDER/out.wav was left as it was"},
     {"unknown program name", {"render", "IN", "OUT", "--program", "Nonesuch"}, "unknown program \"Nonesuch\"; the programs are \"Default\""},
-    {"program index too high", {"render", "IN", "OUT", "--program", "9"}, "unknown program 9: the module has programs 0 to 8"},
+    {"program index too high", {"render", "IN", "OUT", "--program", "9"}, "unknown program 9: the programs are 0 to 8"},
     {"unknown typed parameter", {"render", "IN", "OUT", "--set", "Loudness=3"}, "unknown parameter \"Loudness\""},
     {"unknown raw parameter", {"render", "IN", "OUT", "--set-raw", "Loudness=0.5"}, "unknown parameter \"Loudness\""},
     {"unknown ramp parameter", {"render", "IN", "OUT", "--automate", "Loudness=0:1"}, "unknown parameter \"Loudness\""},

@@ -12,9 +12,13 @@ void* rawAllocate(std::size_t size);
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<int> allocations{0};
+std::atomic<bool> watchedOnly{false};
+thread_local bool watched = false;
 
 void noteAllocation() {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (!counting.load(std::memory_order_relaxed)) return;
+  if (watchedOnly.load(std::memory_order_relaxed) && !watched) return;
+  allocations.fetch_add(1, std::memory_order_relaxed);
 }
 
 void* allocateOrNull(std::size_t size) noexcept {
@@ -70,6 +74,10 @@ void startCountingAllocations() {
   allocations = 0;
   counting = true;
 }
+
+void countWatchedThreadsOnly() { watchedOnly = true; }
+
+void watchThisThread() { watched = true; }
 
 int stopCountingAllocations() {
   counting = false;

@@ -4,6 +4,10 @@
 // (which replaces the global allocation functions, so it stays out of every other test program).
 
 void startCountingAllocations();
+// From now on only the threads that called watchThisThread() count: for work on threads of its own
+// while others allocate freely.
+void countWatchedThreadsOnly();
+void watchThisThread();
 // The allocations since the start.
 int stopCountingAllocations();
 

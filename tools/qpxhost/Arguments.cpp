@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 
+#include "Choices.h"
 #include "ToolError.h"
 
 namespace {
@@ -132,15 +133,6 @@ int64_t parseWholeNumber(const std::string& text, const std::string& what, int64
     throw UsageError(what + ": " + text + " is outside " + std::to_string(lowest) + " to " + std::to_string(highest));
   }
   return value;
-}
-
-// Splits NAME=VALUE at the first '='; names may hold spaces and slashes ("Mono/Stereo").
-std::pair<std::string, std::string> splitAssignment(const std::string& text, const std::string& option) {
-  size_t equals = text.find('=');
-  if (equals == std::string::npos || equals == 0) {
-    throw UsageError(option + " expects NAME=VALUE, got '" + text + "'");
-  }
-  return {text.substr(0, equals), text.substr(equals + 1)};
 }
 
 Ramp parseRamp(const std::string& text) {

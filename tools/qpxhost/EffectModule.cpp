@@ -2,34 +2,13 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <vector>
 
+#include "Choices.h"
 #include "ToolError.h"
 #include "TypedValueCheck.h"
 #include "plugin/Opcodes.h"
-
-namespace {
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
-bool isIndex(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
-}
-
-std::string quotedList(const std::vector<std::string>& names) {
-  std::string list;
-  for (const std::string& name : names) list += (list.empty() ? "\"" : ", \"") + name + "\"";
-  return list;
-}
-
-}  // namespace
 
 // Beside the tool in a build tree; in the package's library folder once installed.
 std::string defaultModulePath() {
@@ -83,25 +62,13 @@ std::vector<std::string> programNames(HostedEffect& effect) {
 }
 
 int32_t findProgram(HostedEffect& effect, const std::string& indexOrName) {
-  int32_t count = effect.record()->programCount;
-  if (isIndex(indexOrName)) {
-    if (indexOrName.size() < 10 && std::stol(indexOrName) < count) return static_cast<int32_t>(std::stol(indexOrName));
-    throw ToolError("unknown program " + indexOrName + ": the module has programs 0 to " + std::to_string(count - 1));
-  }
-  std::vector<std::string> names = programNames(effect);
-  for (size_t p = 0; p < names.size(); ++p) {
-    if (sameIgnoringCase(names[p], indexOrName)) return static_cast<int32_t>(p);
-  }
-  throw ToolError("unknown program \"" + indexOrName + "\"; the programs are " + quotedList(names));
+  return chooseProgram(programNames(effect), indexOrName);
 }
 
 int32_t findParam(HostedEffect& effect, const std::string& name) {
   std::vector<std::string> names;
-  for (int32_t i = 0; i < effect.record()->paramCount; ++i) {
-    names.push_back(effect.readText(OP_GET_PARAM_NAME, i));
-    if (sameIgnoringCase(names.back(), name)) return i;
-  }
-  throw ToolError("unknown parameter \"" + name + "\"; the parameters are " + quotedList(names));
+  for (int32_t i = 0; i < effect.record()->paramCount; ++i) names.push_back(effect.readText(OP_GET_PARAM_NAME, i));
+  return chooseParameter(names, name);
 }
 
 namespace {

@@ -110,4 +110,23 @@ Window findWindowOfSize(Display* connection, Window top, int32_t width, int32_t 
   return found;
 }
 
+
+Window topLevelNamed(Display* connection, const char* title) {
+  Window root = 0;
+  Window above = 0;
+  Window* children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  XQueryTree(connection, DefaultRootWindow(connection), &root, &above, &children, &count);
+  for (unsigned i = 0; i < count && found == 0; i++) {
+    char* name = nullptr;
+    if (XFetchName(connection, children[i], &name) && name != nullptr) {
+      if (std::string(name).rfind(title, 0) == 0) found = children[i];
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 }  // namespace xclient

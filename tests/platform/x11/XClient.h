@@ -51,4 +51,8 @@ std::vector<uint32_t> windowPixels(Display* connection, Window window, int32_t w
 // have the size of what they embed), 0 for none.
 Window findWindowOfSize(Display* connection, Window top, int32_t width, int32_t height);
 
+// The top-level window whose title starts with `title` (hosts add a preset's or a program's name),
+// 0 for none.
+Window topLevelNamed(Display* connection, const char* title);
+
 }  // namespace xclient

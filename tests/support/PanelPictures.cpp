@@ -1,8 +1,11 @@
-#include "PanelPictures.h"
+#include "support/PanelPictures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
+
+#include "editor/PanelLayout.h"
 #include "support/ToolRun.h"
 
 namespace {
@@ -48,4 +51,23 @@ std::vector<uint32_t> qpxhostSnapshot(const std::vector<std::string>& arguments)
   ToolRun run = runQpxhost(command);
   EXPECT_EQ(run.exitCode, 0) << run.err;
   return pngPixels(folder.path("panel.png"));
+}
+
+std::string pictureDifferences(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected,
+                               int32_t width) {
+  if (shown.size() != expected.size()) return "the panel shows " + std::to_string(shown.size()) + " pixels";
+  int32_t count = 0;
+  int32_t left = width, top = static_cast<int32_t>(shown.size()) / width, right = -1, bottom = -1;
+  for (size_t i = 0; i < shown.size(); i++) {
+    if (shown[i] == expected[i]) continue;
+    auto x = static_cast<int32_t>(i % static_cast<size_t>(width));
+    auto y = static_cast<int32_t>(i / static_cast<size_t>(width));
+    count++;
+    left = std::min(left, x);
+    top = std::min(top, y);
+    right = std::max(right, x);
+    bottom = std::max(bottom, y);
+  }
+  return std::to_string(count) + " pixels differ, from (" + std::to_string(left) + ", " + std::to_string(top) +
+         ") to (" + std::to_string(right) + ", " + std::to_string(bottom) + ")";
 }

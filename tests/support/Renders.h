@@ -5,7 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "PluginHost.h"
+
+// Two channels of samples, as the tests of the front ends play and record them.
+struct StereoSound {
+  std::vector<float> left;
+  std::vector<float> right;
+};
 
 constexpr double testSampleRate = 44100.0;
 

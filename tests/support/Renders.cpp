@@ -1,4 +1,4 @@
-#include "Renders.h"
+#include "support/Renders.h"
 
 #include <stdexcept>
 

@@ -1,0 +1,106 @@
+// The dravenhol application on a dummy JACK server of the test's own: what it plays against
+// qpxhost's renders and the core's processor, following a timebase master's transport. The test
+// client plays into it and records it in the same cycle (JackTestClient.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "ChainReference.h"
+#include "JackApplicationFixture.h"
+#include "core/FactoryPrograms.h"
+
+namespace {
+
+constexpr int64_t inputFrames = 32768;
+// Far more silent periods than the start takes on a loaded machine.
+constexpr int64_t mostSilentPeriods = 400;
+constexpr double tempo = 120.0;
+constexpr int32_t period = 256;
+
+std::string exactText(double number) {
+  char text[40];
+  std::snprintf(text, sizeof text, "%.17g", number);
+  return text;
+}
+
+using JackApplicationSound = JackApplicationFixture;
+
+TEST_F(JackApplicationSound, WithoutATransportItPlaysAsQpxhostRendersAtTheServersPeriod) {
+  struct Case {
+    int32_t program;
+    int32_t period;
+  };
+  for (const Case& c : {Case{1, 256}, Case{6, 128}}) {
+    SCOPED_TRACE("program " + std::to_string(c.program) + ", period " + std::to_string(c.period));
+    ASSERT_NO_FATAL_FAILURE(startServer(c.period));
+    StereoSound input = testInput(inputFrames);
+    StereoSound recording;
+    ASSERT_NO_FATAL_FAILURE(cleanTake({"--no-gui", "--fresh", "--program", std::to_string(c.program)}, input, recording));
+    if (IsSkipped()) return;
+    auto runAfter = [&](int64_t) { return ChainRun{factoryPrograms[c.program].values, c.period, nullptr}; };
+    std::optional<int64_t> silent = silentPeriodsBefore(runAfter, input, recording, mostSilentPeriods);
+    ASSERT_TRUE(silent) << "no count of silent periods gives the first recorded period";
+    StereoSound expected = qpxhostRenderAfterSilence(
+        input, *silent * c.period, {"--program", std::to_string(c.program), "--block", std::to_string(c.period)});
+    EXPECT_TRUE(sameSamples(recording, expected));
+    stopApplication();
+    stopServer();
+  }
+}
+
+// The master rolls from a bar line before the application starts, so its first cycle meets the
+// transport at some beat: a host's render from that beat at the tempo sounds the same.
+TEST_F(JackApplicationSound, FollowingATimebaseMasterItPlaysAsQpxhostRendersAtTheTempo) {
+  constexpr int32_t program = 0;
+  ASSERT_NO_FATAL_FAILURE(startServer(period));
+  ASSERT_TRUE(client->rollAt(tempo));
+  StereoSound input = testInput(inputFrames);
+  StereoSound recording;
+  ASSERT_NO_FATAL_FAILURE(cleanTake({"--no-gui", "--fresh", "--program", std::to_string(program)}, input, recording));
+  if (IsSkipped()) return;
+  MasterLog log{client->cycleFrames(), client->cycleQuarters(), client->cycleRolling()};
+  auto runAfter = [&](int64_t silent) {
+    return ChainRun{factoryPrograms[program].values, period, masterTransport(log, period, silent, tempo)};
+  };
+  std::optional<int64_t> silent = silentPeriodsBefore(runAfter, input, recording, mostSilentPeriods);
+  ASSERT_TRUE(silent) << "no count of silent periods gives the first recorded period";
+  double startBeat = quartersAtFrame(static_cast<int64_t>(log.frames.front()) - *silent * period, tempo);
+  StereoSound expected = qpxhostRenderAfterSilence(input, *silent * period,
+                                                   {"--program", std::to_string(program), "--block",
+                                                    std::to_string(period), "--bpm", exactText(tempo), "--start-beat",
+                                                    exactText(startBeat)});
+  EXPECT_TRUE(sameSamples(recording, expected));
+}
+
+// A relocation while rolling realigns the LFO at the cycle the transport jumps, as in a host.
+TEST_F(JackApplicationSound, ARelocationRealignsTheLfoWhereTheTransportJumps) {
+  constexpr int32_t program = 3;
+  constexpr int64_t relocationFrame = 40 * period;
+  constexpr jack_nframes_t target = 5 * 88200 + 1234;
+  ASSERT_NO_FATAL_FAILURE(startServer(period));
+  ASSERT_TRUE(client->rollAt(tempo));
+  client->relocateAt(relocationFrame, target);
+  StereoSound input = testInput(inputFrames);
+  StereoSound recording;
+  ASSERT_NO_FATAL_FAILURE(cleanTake({"--no-gui", "--fresh", "--program", std::to_string(program)}, input, recording));
+  if (IsSkipped()) return;
+  MasterLog log{client->cycleFrames(), client->cycleQuarters(), client->cycleRolling()};
+  ASSERT_NE(std::find(log.frames.begin(), log.frames.end(), target), log.frames.end())
+      << "the transport never reached the target";
+  auto runAfter = [&](int64_t silent) {
+    return ChainRun{factoryPrograms[program].values, period, masterTransport(log, period, silent, tempo)};
+  };
+  std::optional<int64_t> silent = silentPeriodsBefore(runAfter, input, recording, mostSilentPeriods);
+  ASSERT_TRUE(silent) << "no count of silent periods gives the first recorded period";
+  EXPECT_TRUE(sameSamples(recording, coreRender(runAfter(*silent), input, *silent)));
+  // The jump is heard: the same frames without it sound otherwise.
+  MasterLog steady{log.frames, log.quarters, std::vector<bool>(log.frames.size(), true)};
+  for (size_t cycle = 0; cycle < steady.quarters.size(); ++cycle) {
+    steady.quarters[cycle] = quartersAtFrame(log.frames.front() + cycle * period, tempo);
+  }
+  ChainRun unjumped{factoryPrograms[program].values, period, masterTransport(steady, period, *silent, tempo)};
+  EXPECT_FALSE(sameSamples(recording, coreRender(unjumped, input, *silent)));
+}
+
+}  // namespace
