@@ -11,10 +11,10 @@ GuiEditorBase::GuiEditorBase(EditedEffect* effect) : EditorBase(effect) {
 GuiEditorBase::~GuiEditorBase() { platform::uninitializeOle(nullptr); }
 
 // Hosts size the editor's window by this rectangle, so it is in the device pixels of the scale the
-// panel shows at: the open frame's, or before it opens the scale of the host's window (of the
-// screen, before the host gives one).
+// panel shows at: the open frame's, or while closed the screen's (the host's window of an earlier
+// opening may be gone).
 int32_t GuiEditorBase::reportBounds(EditorRect** rect) {
-  platform::DisplayScale scale = frame ? frame->displayScale : platform::displayScaleOf(systemWindow());
+  platform::DisplayScale scale = frame ? frame->displayScale : platform::displayScaleOf(nullptr);
   Rect device = platform::deviceRect({bounds.left, bounds.top, bounds.right, bounds.bottom}, scale);
   reportedBounds_ = {static_cast<int16_t>(device.top), static_cast<int16_t>(device.left),
                      static_cast<int16_t>(device.bottom), static_cast<int16_t>(device.right)};

@@ -516,6 +516,8 @@ struct DragOutcome {
   float sharpness;
   std::string feedbackReadout;
   Rect frameWindow;
+  // The editor's rectangle as the host hears it while the panel is open.
+  Rect reported;
 };
 
 DragOutcome dragAtScale(platform::DisplayScale scale, const std::vector<std::vector<Point>>& drags) {
@@ -534,8 +536,11 @@ DragOutcome dragAtScale(platform::DisplayScale scale, const std::vector<std::vec
   auto* editor = static_cast<PluginEditor*>(effect.editor());
   char text[DisplayText::capacity];
   editor->readout(ParamFeedback)->fieldText(text);
+  EditorRect* reported = nullptr;
+  effect.dispatch(OP_EDITOR_GET_RECT, 0, 0, &reported, 0.0f);
   DragOutcome outcome{effect.paramValue(ParamFeedback), effect.paramValue(ParamSharpness), text,
-                      display.childRect(display.children().front())};
+                      display.childRect(display.children().front()),
+                      {reported->left, reported->top, reported->right, reported->bottom}};
   effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
   return outcome;
 }
@@ -543,7 +548,7 @@ DragOutcome dragAtScale(platform::DisplayScale scale, const std::vector<std::vec
 class DragsAtEveryScale : public testing::TestWithParam<platform::DisplayScale> {};
 
 // The knob follows the pointer's angle, the curve pad the distance it travels: both must come out
-// as at the normal scale, in a window the scale's size.
+// as at the normal scale, in a window the scale's size, which is the size the host is told.
 TEST_P(DragsAtEveryScale, MoveTheControlsAndReadoutsAsAtTheNormalScale) {
   Point knob = middleOf(panel::Kind::Knob, ParamFeedback);
   const std::vector<std::vector<Point>> drags = {
@@ -559,6 +564,8 @@ TEST_P(DragsAtEveryScale, MoveTheControlsAndReadoutsAsAtTheNormalScale) {
   Rect expected = platform::deviceRect({0, 0, panel::width, panel::height}, GetParam());
   EXPECT_EQ(scaled.frameWindow.width(), expected.width());
   EXPECT_EQ(scaled.frameWindow.height(), expected.height());
+  EXPECT_EQ(scaled.reported.width(), expected.width()) << "hosts size their window by the reported rectangle";
+  EXPECT_EQ(scaled.reported.height(), expected.height());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DragsAtEveryScale,

@@ -121,8 +121,9 @@ TEST_F(EditorFixture, BoundsPointerIsTheSameOnEveryCall) {
   EditorRect* second = nullptr;
   EXPECT_EQ(editor->reportBounds(&first), 1);
   editor->reportBounds(&second);
-  EXPECT_EQ(first, &editor->bounds);
   EXPECT_EQ(first, second);
+  EXPECT_EQ(first->right - first->left, editor->bounds.right - editor->bounds.left) << "a closed editor, at 1x";
+  EXPECT_EQ(first->bottom - first->top, editor->bounds.bottom - editor->bounds.top);
 }
 
 TEST_F(EditorFixture, AttachRequestsARefreshAndAParameterChangeOnlyMarksOne) {
