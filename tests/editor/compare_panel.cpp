@@ -31,8 +31,17 @@ const Box readouts[] = {{65, 141, 103, 153}, {115, 141, 153, 153}, {15, 141, 53,
                         {173, 141, 201, 153}, {231, 31, 265, 43},  {271, 31, 305, 43}};
 constexpr int32_t placementTolerance = 2;
 
-bool inReadout(int32_t x, int32_t y) {
-  for (const Box& b : readouts) {
+// The read-outs in the capture's pixels: a picture of the panel at twice the size has them at twice
+// the place.
+std::vector<Box> readoutsAtScale(double scale) {
+  auto device = [scale](int32_t logical) { return static_cast<int32_t>(logical * scale + 0.5); };
+  std::vector<Box> boxes;
+  for (const Box& b : readouts) boxes.push_back({device(b.left), device(b.top), device(b.right), device(b.bottom)});
+  return boxes;
+}
+
+bool inReadout(const std::vector<Box>& boxes, int32_t x, int32_t y) {
+  for (const Box& b : boxes) {
     if (x >= b.left && x < b.right && y >= b.top && y < b.bottom) return true;
   }
   return false;
@@ -76,15 +85,23 @@ Box inkOf(const Picture& picture, const Box& box) {
   return ink;
 }
 
-bool near(int32_t a, int32_t b) { return std::abs(a - b) <= placementTolerance; }
+bool near(int32_t a, int32_t b, int32_t tolerance) { return std::abs(a - b) <= tolerance; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: compare_panel EXPECTED.png CAPTURE.ppm\n");
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: compare_panel EXPECTED.png CAPTURE.ppm [SCALE]\n");
     return 2;
   }
+  double scale = argc == 4 ? std::atof(argv[3]) : 1.0;
+  if (!(scale >= 1.0)) {
+    std::fprintf(stderr, "compare_panel: no scale %s\n", argv[3]);
+    return 2;
+  }
+  const std::vector<Box> boxes = readoutsAtScale(scale);
+  // Text lands within this many of the panel's pixels of its place, whatever their size.
+  const auto tolerance = static_cast<int32_t>(placementTolerance * scale + 0.5);
   Picture expected;
   Picture capture;
   if (!readPng(argv[1], expected) || !readPpm(argv[2], capture)) {
@@ -99,14 +116,17 @@ int main(int argc, char** argv) {
   int32_t differing = 0;
   for (int32_t y = 0; y < expected.height; y++) {
     for (int32_t x = 0; x < expected.width; x++) {
-      if (inReadout(x, y) || expected.at(x, y) == capture.at(x, y)) continue;
+      if (inReadout(boxes, x, y) || expected.at(x, y) == capture.at(x, y)) continue;
       if (differing++ < 10) std::printf("pixel %d,%d: expected %06x, captured %06x\n", x, y, expected.at(x, y), capture.at(x, y));
     }
   }
-  for (const Box& box : readouts) {
+  for (const Box& box : boxes) {
     Box want = inkOf(expected, box);
     Box got = inkOf(capture, box);
-    if (near(want.left, got.left) && near(want.right, got.right) && near(want.top, got.top) && near(want.bottom, got.bottom)) continue;
+    if (near(want.left, got.left, tolerance) && near(want.right, got.right, tolerance) &&
+        near(want.top, got.top, tolerance) && near(want.bottom, got.bottom, tolerance)) {
+      continue;
+    }
     differing++;
     std::printf("read-out at %d,%d: text at %d,%d-%d,%d, expected %d,%d-%d,%d\n", box.left, box.top, got.left, got.top,
                 got.right, got.bottom, want.left, want.top, want.right, want.bottom);
