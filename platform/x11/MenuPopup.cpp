@@ -17,18 +17,36 @@ namespace x11 {
 
 namespace {
 
-constexpr int32_t itemHeight = 18;
-constexpr int32_t separatorHeight = 8;
-constexpr int32_t checkColumn = 20;  // room for the check mark left of the text
-constexpr int32_t textMargin = 12;
-constexpr int32_t border = 1;
 constexpr int32_t normalWeight = 400;
-// A tick drawn in the check column: two strokes, two pixels thick, placed from the item's left edge
-// and its vertical middle.
-constexpr Point tickStart{6, -1};
-constexpr Point tickBottom{9, 2};
-constexpr Point tickEnd{15, -4};
-constexpr int32_t tickThickness = 2;
+
+// The menu's measures in the pixels of the scale it is drawn at, so that its text and marks are as
+// large to the eye as the panel's.
+struct MenuMetrics {
+  explicit MenuMetrics(platform::DisplayScale scale)
+      : itemHeight(platform::devicePixels(18, scale)),
+        separatorHeight(platform::devicePixels(8, scale)),
+        checkColumn(platform::devicePixels(20, scale)),
+        textMargin(platform::devicePixels(12, scale)),
+        border(platform::devicePixels(1, scale)),
+        fontHeight(platform::devicePixels(fontTableEntry(FontRegular).defaultHeight, scale)),
+        tickStart(platform::devicePoint({6, -1}, scale)),
+        tickBottom(platform::devicePoint({9, 2}, scale)),
+        tickEnd(platform::devicePoint({15, -4}, scale)),
+        tickThickness(platform::devicePixels(2, scale)) {}
+
+  int32_t itemHeight;
+  int32_t separatorHeight;
+  int32_t checkColumn;  // room for the check mark left of the text
+  int32_t textMargin;
+  int32_t border;
+  int32_t fontHeight;
+  // A tick drawn in the check column: two strokes, placed from the item's left edge and its
+  // vertical middle.
+  Point tickStart;
+  Point tickBottom;
+  Point tickEnd;
+  int32_t tickThickness;
+};
 // Native colour values (red + 256 green + 65536 blue).
 constexpr uint32_t paperColor = 0xF0F0F0;
 constexpr uint32_t inkColor = 0x000000;
@@ -56,7 +74,8 @@ bool choosable(const platform::MenuItemTag& item) {
 // The items in their columns: a column break starts a new column at the top.
 class MenuLayout {
  public:
-  MenuLayout(const platform::MenuTag& menu, platform::NativeContext measuring) {
+  MenuLayout(const platform::MenuTag& menu, platform::NativeContext measuring, const MenuMetrics& metrics) {
+    const int32_t border = metrics.border;
     std::vector<int32_t> widths;
     int32_t column = -1;
     int32_t y = border;
@@ -66,8 +85,10 @@ class MenuLayout {
         widths.push_back(0);
         y = border;
       }
-      int32_t height = isSeparator(item) ? separatorHeight : itemHeight;
-      int32_t width = isSeparator(item) ? 0 : checkColumn + platform::textWidth(measuring, item.text.c_str()) + textMargin;
+      int32_t height = isSeparator(item) ? metrics.separatorHeight : metrics.itemHeight;
+      int32_t width = isSeparator(item) ? 0
+                                        : metrics.checkColumn + platform::textWidth(measuring, item.text.c_str()) +
+                                              metrics.textMargin;
       widths.back() = std::max(widths.back(), width);
       items.push_back({&item, {0, y, 0, y + height}, column});
       y += height;
@@ -140,9 +161,11 @@ class PictureScreen final : public headless::Screen {
 // The menu's picture, drawn by the rasterizer onto a screen the size of the popup.
 class MenuPicture {
  public:
-  MenuPicture(const platform::MenuTag& menu)
-      : measure_(1, 1),
-        layout_(menu, Context(measure_, font_).get()),
+  MenuPicture(const platform::MenuTag& menu, platform::DisplayScale scale)
+      : metrics_(scale),
+        font_(metrics_.fontHeight),
+        measure_(1, 1),
+        layout_(menu, Context(measure_, font_).get(), metrics_),
         surface_(std::max(layout_.size.x, 1), std::max(layout_.size.y, 1)) {}
 
   const MenuLayout& layout() const { return layout_; }
@@ -151,6 +174,7 @@ class MenuPicture {
   void draw(int highlighted) {
     Context context(surface_, font_);
     platform::NativeContext dc = context.get();
+    const int32_t border = metrics_.border;
     fill(dc, {0, 0, layout_.size.x, layout_.size.y}, lineColor);
     fill(dc, {border, border, layout_.size.x - border, layout_.size.y - border}, paperColor);
     for (size_t i = 0; i < layout_.items.size(); i++) drawItem(dc, layout_.items[i], static_cast<int>(i) == highlighted);
@@ -180,10 +204,13 @@ class MenuPicture {
 
   // The panel's regular text face, as a system menu would use the desktop's.
   struct FontHolder {
-    const FontTableEntry& entry = fontTableEntry(FontRegular);
-    platform::NativeFont font =
-        platform::createFont({-entry.defaultHeight, normalWeight, false, false, entry.pitchAndFamily, entry.face});
+    explicit FontHolder(int32_t height)
+        : font(platform::createFont({-height, normalWeight, false, false, entry.pitchAndFamily, entry.face})) {}
     ~FontHolder() { platform::deleteObject(font); }
+    FontHolder(const FontHolder&) = delete;
+    FontHolder& operator=(const FontHolder&) = delete;
+    const FontTableEntry& entry = fontTableEntry(FontRegular);
+    platform::NativeFont font;
     operator platform::NativeFont() const { return font; }
   };
 
@@ -194,6 +221,7 @@ class MenuPicture {
   }
 
   static void line(platform::NativeContext dc, Point from, Point to, uint32_t color) {
+    // One device pixel wide: the ticks and borders are as many lines side by side as the scale needs.
     platform::NativePen pen = platform::createPen(platform::NativePenSolid, 1, color);
     platform::NativePen previous = platform::select(dc, pen);
     platform::moveTo(dc, from);
@@ -203,22 +231,24 @@ class MenuPicture {
   }
 
   // Down to the right, then up to the right.
-  static void checkMark(platform::NativeContext dc, const Rect& r, uint32_t color) {
+  void checkMark(platform::NativeContext dc, const Rect& r, uint32_t color) const {
     int32_t middle = (r.top + r.bottom) / 2;
     auto at = [&](Point p, int32_t row) { return Point{r.left + p.x, middle + p.y + row}; };
-    for (int32_t row = 0; row < tickThickness; row++) {
-      line(dc, at(tickStart, row), at(tickBottom, row), color);
-      line(dc, at(tickBottom, row), at(tickEnd, row), color);
+    for (int32_t row = 0; row < metrics_.tickThickness; row++) {
+      line(dc, at(metrics_.tickStart, row), at(metrics_.tickBottom, row), color);
+      line(dc, at(metrics_.tickBottom, row), at(metrics_.tickEnd, row), color);
     }
   }
 
   void drawItem(platform::NativeContext dc, const PlacedItem& placed, bool highlighted) {
     const platform::MenuItemTag& item = *placed.item;
     const Rect& r = placed.rect;
+    const int32_t border = metrics_.border;
     if (placed.column > 0 && r.top == border) line(dc, {r.left, border}, {r.left, layout_.size.y - border}, lineColor);
     if (isSeparator(item)) {
       int32_t middle = (r.top + r.bottom) / 2;
-      line(dc, {r.left + textMargin / 2, middle}, {r.right - textMargin / 2, middle}, lineColor);
+      int32_t inset = metrics_.textMargin / 2;
+      line(dc, {r.left + inset, middle}, {r.right - inset, middle}, lineColor);
       return;
     }
     uint32_t ink = choosable(item) ? inkColor : grayedColor;
@@ -229,9 +259,11 @@ class MenuPicture {
     if (item.flags & platform::MenuItemChecked) checkMark(dc, r, ink);
     platform::setTextColor(dc, ink);
     std::string text = (item.flags & platform::MenuItemPopup) ? item.text + " >" : item.text;
-    platform::drawText(dc, text.c_str(), {r.left + checkColumn, r.top, r.right, r.bottom}, platform::TextPlaceLeft);
+    platform::drawText(dc, text.c_str(), {r.left + metrics_.checkColumn, r.top, r.right, r.bottom},
+                       platform::TextPlaceLeft);
   }
 
+  MenuMetrics metrics_;
   FontHolder font_;
   PictureScreen measure_;
   MenuLayout layout_;
@@ -409,7 +441,7 @@ class MenuTracking {
 
 int32_t showPopupMenu(const MenuSession& session, const platform::MenuTag& menu, Point inOwner) {
   if (menu.items.empty()) return -1;
-  MenuPicture picture(menu);
+  MenuPicture picture(menu, session.scale);
   Point size = picture.layout().size;
   ::Display* connection = session.connection;
   int screen = DefaultScreen(connection);

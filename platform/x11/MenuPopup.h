@@ -4,17 +4,20 @@
 #include <cstdint>
 #include <deque>
 
+#include "platform/DisplayScale.h"
 #include "platform/Geometry.h"
 #include "platform/headless/HeadlessObjects.h"
 
 namespace x11 {
 
-// What a popup menu needs of the editor's display: its connection, the window it opens over, and
-// the queue where events for other windows wait while the menu has the pointer and the keyboard.
+// What a popup menu needs of the editor's display: its connection, the window it opens over, the
+// queue where events for other windows wait while the menu has the pointer and the keyboard, and
+// the scale the editor is drawn at, which the menu is drawn at too.
 struct MenuSession {
   ::Display* connection;
   Window owner;
   std::deque<XEvent>& deferred;
+  platform::DisplayScale scale;
 };
 
 // Shows `menu` in an override-redirect window with its top-left corner at `inOwner` (the owner

@@ -429,7 +429,7 @@ int32_t EditorDisplay::Server::trackPopupMenu(platform::NativeMenu menu, Point s
   if (gone_ || menu == nullptr) return -1;
   presentChanges();
   ErrorTrap trap(connection_);
-  return showPopupMenu({connection_, window_, deferred_}, *menu, screen);
+  return showPopupMenu({connection_, window_, deferred_, displayScale()}, *menu, screen);
 }
 
 }  // namespace x11

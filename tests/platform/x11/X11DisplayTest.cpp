@@ -265,7 +265,7 @@ TEST_F(X11Editor, WheelTurnsReachTheKnobUnderThePointerOneNotchEach) {
 class PopupInput {
  public:
   explicit PopupInput(std::string xdotoolArguments)
-      : thread_([xdotoolArguments] {
+      : thread_([this, xdotoolArguments] {
           Display* watcher = XOpenDisplay(nullptr);
           Clock::time_point start = Clock::now();
           while (!popupShown(watcher) && Clock::now() - start < patience) std::this_thread::sleep_for(pumpPause);
@@ -273,10 +273,20 @@ class PopupInput {
           std::string command = "xdotool " + xdotoolArguments;
           (void)std::system(command.c_str());
         }) {}
-  ~PopupInput() { thread_.join(); }
+  ~PopupInput() { finish(); }
+
+  // The popup's size as it showed (none: 0 by 0), once the input is done.
+  Point shownSize() {
+    finish();
+    return shownSize_;
+  }
 
  private:
-  static bool popupShown(Display* watcher) {
+  void finish() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  bool popupShown(Display* watcher) {
     Window root = 0;
     Window parentOfRoot = 0;
     Window* children = nullptr;
@@ -288,12 +298,14 @@ class PopupInput {
       if (XGetWindowAttributes(watcher, children[i], &attributes) && attributes.override_redirect &&
           attributes.map_state == IsViewable) {
         shown = true;
+        shownSize_ = {attributes.width, attributes.height};
       }
     }
     if (children) XFree(children);
     return shown;
   }
 
+  Point shownSize_{0, 0};
   std::thread thread_;
 };
 
@@ -419,6 +431,29 @@ TEST_F(ScaledX11Editor, AtTwiceTheScaleTheWindowIsTwiceAsLargeAndADragMovesFeedb
   EXPECT_EQ(window.height(), 2 * panelHeight);
   EXPECT_EQ(hints.min_width, 2 * panelWidth);
   EXPECT_EQ(hints.max_height, 2 * panelHeight);
+}
+
+// The note menu is drawn at the panel's scale, so its text stays as large to the eye as the panel's.
+TEST_F(ScaledX11Editor, AtTwiceTheScaleTheNoteMenuIsTwiceAsLarge) {
+  auto menuSize = [&](platform::DisplayScale scale) {
+    x11::EditorDisplay display(nullptr, 0, panelWidth, panelHeight, "scaled", scale);
+    EXPECT_TRUE(display.isOpen()) << display.failure();
+    effect->setParam(ParamSync, 1.0f);
+    effect->dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+    pumpFor(display, std::chrono::milliseconds(100));
+    PopupInput input("key --delay 30 Escape");
+    clickAt(display, platform::devicePoint(speedReadout, scale));
+    pumpFor(display, std::chrono::milliseconds(50));
+    Point size = input.shownSize();
+    effect->dispatch(OP_EDITOR_CLOSE);
+    return size;
+  };
+  Point normal = menuSize(platform::DisplayScale::Normal);
+  Point doubled = menuSize(platform::DisplayScale::Double);
+  ASSERT_GT(normal.y, 0) << "the menu showed";
+  EXPECT_EQ(doubled.y, 2 * normal.y);
+  // Its text is measured at the larger size, so its width doubles up to a pixel's rounding.
+  EXPECT_NEAR(doubled.x, 2 * normal.x, 4);
 }
 
 // The resolution the desktop's resources name, as xrdb would load it into the root window.
