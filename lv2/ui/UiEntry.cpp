@@ -33,7 +33,7 @@ OptionKeys optionKeysOf(const LV2_Feature* const* features) {
   return {map->map(map->handle, LV2_UI__scaleFactor), map->map(map->handle, LV2_ATOM__Float)};
 }
 
-// A ui:scaleFactor among the options, as the float the specification gives it.
+// A ui:scaleFactor among the options, as the float LV2 defines it to be.
 std::optional<double> scaleFactorIn(const LV2_Options_Option* options, const OptionKeys& keys) {
   if (keys.scaleFactor == 0) return std::nullopt;
   for (const LV2_Options_Option* option = options; option && option->key != 0; ++option) {
