@@ -58,7 +58,9 @@ inline double speedHertzWide(float speed) { return static_cast<double>(speed) * 
 // 10 Hz give the nearest end of the range, NaN reads as 0.01 Hz.
 float speedForHertz(float hertz);
 
-// Texts are written into the caller's buffer, cut to `capacity` bytes, NUL included.
+// Texts are written into the caller's buffer, cut to `capacity` bytes, NUL included; a buffer of
+// `valueTextCapacity` holds any value's text whole.
+constexpr size_t valueTextCapacity = 64;
 
 // The unit a host shows beside the value; Speed's depends on Sync.
 const char* hostUnit(int32_t index, bool syncOn);

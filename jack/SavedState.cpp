@@ -20,14 +20,6 @@ namespace {
 constexpr const char* programKey = "program";
 constexpr const char* endLine = "end";
 constexpr const char* folderName = "dravenhol";
-constexpr size_t readoutCapacity = 64;
-
-std::string trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return "";
-  size_t last = text.find_last_not_of(" \t\r");
-  return text.substr(first, last - first + 1);
-}
 
 // The shortest text that reads back as the same float.
 std::string numberText(float value) {
@@ -118,7 +110,7 @@ std::string formatState(const SavedState& saved) {
   text += std::string(programKey) + " = " + std::to_string(saved.program) + "  # " + factoryPrograms[saved.program].name + "\n";
   bool syncOn = isOn(saved.values[ParamSync]);
   for (int32_t i = 0; i < ParamCount; ++i) {
-    char readout[readoutCapacity];
+    char readout[valueTextCapacity];
     formatDisplayValue(i, saved.values[i], syncOn, readout, sizeof readout);
     text += std::string(parameterTable[i].name) + " = " + numberText(saved.values[i]) + "  # " + readout + "\n";
   }

@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr size_t readoutCapacity = 64;
-
 std::vector<std::string> programNames(const EffectState& state) {
   std::vector<std::string> names;
   for (int32_t p = 0; p < factoryProgramCount; ++p) names.emplace_back(state.programName(p));
@@ -25,7 +23,7 @@ void setTyped(EffectState& state, const std::string& name, const std::string& te
   int32_t index = chooseParameter(parameterNames(), name);
   state.setFromHost(index, valueFromHostText(index, text.c_str()));
   bool syncOn = isOn(state.value(ParamSync));
-  char readout[readoutCapacity];
+  char readout[valueTextCapacity];
   formatHostValue(index, state.value(index), syncOn, readout, sizeof readout);
   if (!readsAsTyped(text, readout, hostUnit(index, syncOn))) {
     throw ToolError("--set " + name + "=" + text + " reads as \"" + readout + "\"; write the value as the panel shows it");

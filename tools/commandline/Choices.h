@@ -9,6 +9,8 @@
 // refusal throws ToolError (UsageError for a malformed assignment) with a line a user can act on.
 
 bool sameIgnoringCase(const std::string& a, const std::string& b);
+// The text without the white space around it.
+std::string trimmed(const std::string& text);
 
 // Splits NAME=VALUE at the first '='; names may hold spaces and slashes ("Mono/Stereo").
 std::pair<std::string, std::string> splitAssignment(const std::string& text, const std::string& option);

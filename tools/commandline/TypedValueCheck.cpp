@@ -10,13 +10,6 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-  auto isSpace = [](unsigned char c) { return std::isspace(c) != 0; };
-  auto first = std::find_if_not(text.begin(), text.end(), isSpace);
-  auto last = std::find_if_not(text.rbegin(), text.rend(), isSpace).base();
-  return first < last ? std::string(first, last) : std::string();
-}
-
 struct Number {
   double value;
   // The step of its last digit: 1 for "40", 0.01 for "0.25".
