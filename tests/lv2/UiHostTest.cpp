@@ -164,7 +164,7 @@ class UiInstance {
     scaleFactor_ = factor;
     const LV2_Options_Option options[] = {scaleOption(), {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
     auto* interface = static_cast<const LV2_Options_Interface*>(descriptor_->extension_data(LV2_OPTIONS__interface));
-    return interface ? interface->set(handle_, options) : LV2_OPTIONS_ERR_UNKNOWN;
+    return interface ? interface->set(handle_, options) : uint32_t{LV2_OPTIONS_ERR_UNKNOWN};
   }
   void portEvent(uint32_t index, uint32_t size, uint32_t protocol, const void* buffer) {
     descriptor_->port_event(handle_, index, size, protocol, buffer);
@@ -437,7 +437,7 @@ TEST_F(UiHost, TheNoteMenuWritesTheChosenNote) {
 
 TEST_F(UiHost, WithoutTheTouchFeatureADragOnlyWrites) {
   HostLog log;
-  auto ui = open(log, {0, false});
+  auto ui = open(log, {0, false, std::nullopt});
   pumpFor(*ui, std::chrono::milliseconds(50));
   xclient::xdotool(withWindow(drag(35, 176, 10, 170), ui->widget()));
   EXPECT_TRUE(pumpUntil(*ui, [&] { return !log.written.empty(); }));
@@ -449,7 +449,7 @@ TEST_F(UiHost, TwoUisInOneProcessKeepTheirOwnValuesAndHosts) {
   HostLog secondLog;
   Window secondParent = makeParent(parentSize);
   auto first = open(firstLog);
-  auto second = open(secondLog, {secondParent, true});
+  auto second = open(secondLog, {secondParent, true, std::nullopt});
   std::vector<uint32_t> fresh = qpxhostSnapshot({});
   std::vector<uint32_t> changed = qpxhostSnapshot({"--set", "Feedback=90"});
   first->port(PortFeedback, 90.0f);
@@ -478,7 +478,7 @@ TEST_F(UiHost, AParentDestroyedBeforeCleanupEndsTheUiWithoutAnXError) {
 // A host that wants a top-level window gives no parent and shows and hides the panel.
 TEST_F(UiHost, WithoutAParentTheShowInterfaceOpensAndClosesATopLevelWindow) {
   HostLog log;
-  UiInstance ui({0, true}, log);
+  UiInstance ui({0, true, std::nullopt}, log);
   ASSERT_TRUE(ui.made());
   EXPECT_EQ(ui.widget(), 0u);
   EXPECT_NE(ui.idle(), 0) << "nothing is shown before show()";
