@@ -11,6 +11,9 @@
 
 #include <time.h>
 
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
+
 #include "core/FactoryPrograms.h"
 #include "effect/PluginEffect.h"
 #include "jack/JackPosition.h"
@@ -80,9 +83,9 @@ void BM_Synced(benchmark::State& state) { processOverwriting(state, syncedProgra
 // one cycle takes of one core, in percent (the library prints an inverted rate with an "s").
 void BM_JackCycle(benchmark::State& state) {
   const auto frames = static_cast<int32_t>(state.range(0));
-  EffectState effectState;
-  effectState.selectProgram(syncedProgram);
-  JackProcessing processing(effectState, sampleRate);
+  EffectInstance instance(sampleRate);
+  instance.state().selectProgram(syncedProgram);
+  JackProcessing processing(instance, sampleRate);
   Stereo input(frames), output(frames);
   const float* inputs[2] = {input.left.data(), input.right.data()};
   jack_position_t position{};
@@ -243,28 +246,56 @@ double threadSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The LV2 plug-in with its ports connected as a host connects them, holding one program's values.
+// The URIs a host maps, each to a number of its own.
+class UridMap {
+ public:
+  LV2_URID_Map* map() { return &map_; }
+
+ private:
+  static LV2_URID mapUri(LV2_URID_Map_Handle handle, const char* uri) {
+    auto& ids = static_cast<UridMap*>(handle)->ids_;
+    return ids.emplace(uri, static_cast<LV2_URID>(ids.size() + 1)).first->second;
+  }
+  std::map<std::string, LV2_URID> ids_;
+  LV2_URID_Map map_{this, mapUri};
+};
+
+// The LV2 plug-in run as hosts run it, holding one program's values: every port connected, the
+// audio ports again before every run (Ardour does), and a time port whose sequence the host writes
+// empty for a block without transport news.
 class Lv2Bench {
  public:
-  Lv2Bench(int32_t program, Stereo& input, Stereo& output) : effect_(sampleRate, nullptr) {
+  Lv2Bench(int32_t program, Stereo& input, Stereo& output)
+      : effect_(sampleRate, urids_.map()), input_(input), output_(output) {
     for (uint32_t port = 0; port < PortCount; ++port) {
       if (!setsParameter(portTable[port])) continue;
       controls_[port] = portValueOfProgram(static_cast<PortIndex>(port), factoryPrograms[program].values);
       effect_.connect(port, &controls_[port]);
     }
     effect_.connect(PortEnabled, &enabled_);
-    effect_.connect(PortInLeft, input.left.data());
-    effect_.connect(PortInRight, input.right.data());
-    effect_.connect(PortOutLeft, output.left.data());
-    effect_.connect(PortOutRight, output.right.data());
+    effect_.connect(PortTime, &time_);
+    sequenceType_ = urids_.map()->map(urids_.map()->handle, LV2_ATOM__Sequence);
     effect_.activate();
   }
-  void run(uint32_t frames) { effect_.run(frames); }
+  void run(uint32_t frames) {
+    time_.atom = {static_cast<uint32_t>(sizeof time_.body), sequenceType_};
+    time_.body = {0, 0};
+    effect_.connect(PortInLeft, input_.left.data());
+    effect_.connect(PortInRight, input_.right.data());
+    effect_.connect(PortOutLeft, output_.left.data());
+    effect_.connect(PortOutRight, output_.right.data());
+    effect_.run(frames);
+  }
 
  private:
+  UridMap urids_;
   Lv2Effect effect_;
+  Stereo& input_;
+  Stereo& output_;
   float controls_[PortCount] = {};
   float enabled_ = 1.0f;
+  LV2_Atom_Sequence time_{};
+  LV2_URID sequenceType_ = 0;
 };
 
 // Seconds of CPU for `frames` frames in blocks of `block`.

@@ -36,6 +36,16 @@ std::optional<double> TransportFollower::messagePosition(const PositionMessage& 
   return std::nullopt;
 }
 
+// The host's own word is checked only as the processor checks any transport, so that a host's
+// extreme tempo sounds as it always has.
+void TransportFollower::take(const PositionMessage& message, double position) {
+  stated_ = true;
+  known_ = true;
+  anchorQuarters_ = position;
+  framesSinceAnchor_ = 0;
+  realign_ = *message.jumped;
+}
+
 void TransportFollower::receive(const PositionMessage& message) {
   double before = extrapolatedPosition();
   bool wasUsable = usable(before);
@@ -45,6 +55,7 @@ void TransportFollower::receive(const PositionMessage& message) {
   if (message.beatsPerMinute) tempoQuarters_ = *message.beatsPerMinute * quartersPerBeat_;
   if (message.speed) speed_ = *message.speed;
   std::optional<double> position = messagePosition(message);
+  if (message.jumped && position) return take(message, *position);
   if (position) known_ = true;
 
   double toleranceQuarters = confirmingSeconds * tempoQuarters_ / secondsPerMinute;
@@ -58,6 +69,10 @@ void TransportFollower::receive(const PositionMessage& message) {
 
 const Transport* TransportFollower::transport() {
   if (!known_) return nullptr;
+  if (stated_) {
+    current_ = {tempoQuarters_, anchorQuarters_, realign_};
+    return &current_;
+  }
   double position = extrapolatedPosition();
   if (!usable(position)) return nullptr;
   current_ = {tempoQuarters_, position, realign_};
@@ -67,4 +82,5 @@ const Transport* TransportFollower::transport() {
 void TransportFollower::played(int32_t frames, bool synchronised) {
   framesSinceAnchor_ += frames;
   if (synchronised) realign_ = false;
+  if (stated_) known_ = stated_ = false;
 }

@@ -16,6 +16,10 @@ struct PositionMessage {
   std::optional<double> beatsPerBar;
   // 0 stopped, 1 playing.
   std::optional<double> speed;
+  // Whether the host jumped here, from a host that says where it stands at every block itself (a Qpx
+  // host's time info). Such a message is taken as given, for its block alone: the LFO realigns when
+  // the host says it jumped and only then, and a block without one has no transport.
+  std::optional<bool> jumped;
 };
 
 // The host's transport as the processing follows it, from the host's occasional position messages:
@@ -35,6 +39,8 @@ class TransportFollower {
   void played(int32_t frames, bool synchronised);
 
  private:
+  void take(const PositionMessage& message, double position);
+
   double extrapolatedPosition() const;
   bool usable(double position) const;
   std::optional<double> messagePosition(const PositionMessage& message) const;
@@ -48,5 +54,7 @@ class TransportFollower {
   double anchorQuarters_ = 0.0;
   int64_t framesSinceAnchor_ = 0;
   bool realign_ = false;
+  // The last message said where the host stands for this block alone.
+  bool stated_ = false;
   Transport current_{};
 };

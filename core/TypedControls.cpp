@@ -46,8 +46,8 @@ int32_t noteOfTyped(float typed) {
   return static_cast<int32_t>(typed + 0.5f);
 }
 
-float speedOfFaces(bool followsTempo, float rate, float note) {
-  return followsTempo ? coreValueOfTyped(ControlKind::Note, note) : coreValueOfTyped(ControlKind::Rate, rate);
+SpeedFaces SpeedFaces::ofTyped(float rate, float note) {
+  return {coreValueOfTyped(ControlKind::Rate, rate), coreValueOfTyped(ControlKind::Note, note)};
 }
 
 float typedValueFor(ControlKind kind, float coreValue) {

@@ -68,9 +68,17 @@ inline bool typedToggleIsOn(float value) { return value > 0.0f; }
 float coreValueOfTyped(ControlKind kind, float typed);
 // The note a note control selects: the nearest index, the table's ends beyond it and 0 for NaN.
 int32_t noteOfTyped(float typed);
-// The Speed a block runs at: the note's while the LFO follows a tempo, the rate's otherwise, as a
+// Speed as a host with typed controls keeps it: each face with a Speed of its own, in the core's
+// units. A block runs at the note's while the LFO follows a tempo, at the rate's otherwise, as a
 // host without a transport runs the effect free at the Hz the Speed shows.
-float speedOfFaces(bool followsTempo, float rate, float note);
+struct SpeedFaces {
+  float rate;
+  float note;
+
+  // The faces of a rate and a note in their typed units.
+  static SpeedFaces ofTyped(float rate, float note);
+  float speed(bool followsTempo) const { return followsTempo ? note : rate; }
+};
 
 // The typed value that gives `coreValue` (for a note control, the note of that Speed). It is exact
 // whenever some float maps onto the value, as every factory value does.

@@ -21,7 +21,8 @@ constexpr int32_t tempoAndPosition = TIME_TEMPO_VALID | TIME_POSITION_VALID;
 
 }  // namespace
 
-PluginEffect::PluginEffect(HostCallback callback) : ExtendedEffectBase(callback, factoryProgramCount, ParamCount) {
+PluginEffect::PluginEffect(HostCallback callback)
+    : ExtendedEffectBase(callback, factoryProgramCount, ParamCount), instance_(sampleRate()), state_(instance_.state()) {
   setInputCount(2);
   setOutputCount(2);
   setEffectId(fourCharCode("Drv3"));
@@ -109,7 +110,12 @@ int32_t PluginEffect::vendorExtension(int32_t index, int32_t value, void*, float
   return editor()->wheelMoved(opt) ? 1 : 0;
 }
 
-void PluginEffect::onActivate() { processor_.reset(); }
+void PluginEffect::onActivate() { instance_.reset(); }
+
+void PluginEffect::changeSampleRate(float rate) {
+  ExtendedEffectBase::changeSampleRate(rate);
+  instance_.changeSampleRate(sampleRate());
+}
 
 void PluginEffect::processAdding(float** inputs, float** outputs, int32_t frames) {
   processBlock(inputs, outputs, frames, OutputMode::Add);
@@ -120,16 +126,18 @@ void PluginEffect::processOverwriting(float** inputs, float** outputs, int32_t f
 }
 
 void PluginEffect::processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode) {
-  float values[ParamCount];
-  state_.readValues(values);
-  Transport storage;
-  const Transport* transport = Processor::followsTempo(values) ? hostTransport(storage) : nullptr;
-  processor_.process(inputs, outputs, frames, values, sampleRate(), transport, mode);
+  if (instance_.readValues()) {
+    if (std::optional<PositionMessage> position = hostPosition()) instance_.receive(*position);
+  }
+  instance_.process(inputs, outputs, frames, mode);
 }
 
-const Transport* PluginEffect::hostTransport(Transport& storage) {
+std::optional<PositionMessage> PluginEffect::hostPosition() {
   const HostTimeInfo* info = hostTimeInfo(tempoAndPosition);
-  if (info == nullptr || (info->timeFlags & tempoAndPosition) != tempoAndPosition) return nullptr;
-  storage = {info->tempoBpm, info->positionQuarters, (info->timeFlags & TIME_CHANGED) != 0};
-  return &storage;
+  if (info == nullptr || (info->timeFlags & tempoAndPosition) != tempoAndPosition) return std::nullopt;
+  PositionMessage position;
+  position.beatsPerMinute = info->tempoBpm;
+  position.beat = info->positionQuarters;
+  position.jumped = (info->timeFlags & TIME_CHANGED) != 0;
+  return position;
 }

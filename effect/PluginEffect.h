@@ -1,9 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "core/EffectState.h"
-#include "core/Processor.h"
 #include "editor/EditedEffect.h"
+#include "instance/EffectInstance.h"
 #include "plugin/ExtendedEffectBase.h"
 #include "plugin/ModuleEntry.h"
 
@@ -27,6 +26,7 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   void writeParamValueText(int32_t index, char* text) override;
   void writeParamName(int32_t index, char* text) override;
   void onActivate() override;
+  void changeSampleRate(float rate) override;
   bool paramFromText(int32_t index, char* text) override;
   bool writeProgramNameAt(int32_t category, int32_t index, char* text) override;
   int32_t category() override;
@@ -40,14 +40,14 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   void beginEdit(int32_t index) override;
   void endEdit(int32_t index) override;
 
-  const Processor& processor() const { return processor_; }
+  const Processor& processor() const { return instance_.processor(); }
 
  private:
   bool syncIsOn() const { return isOn(state_.value(ParamSync)); }
   void processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode);
-  // The host's tempo and position, when it delivers both.
-  const Transport* hostTransport(Transport& storage);
+  // Where the host stands for this block, when it delivers both tempo and position.
+  std::optional<PositionMessage> hostPosition();
 
-  EffectState state_;
-  Processor processor_;
+  EffectInstance instance_;
+  EffectState& state_;
 };

@@ -17,6 +17,9 @@ namespace {
 // panel to follow a drag smoothly.
 constexpr long idleNanoseconds = 15'000'000;
 constexpr int serverGoneExit = 1;
+// The instance and its state are made before the server is asked; its rate replaces this one before
+// the first cycle.
+constexpr float rateUntilTheServerTells = 48000.0f;
 
 volatile sig_atomic_t quitRequested = 0;
 
@@ -68,13 +71,14 @@ std::unique_ptr<PanelWindow> openPanel(EffectState& state) {
 }  // namespace
 
 int runApplication(const ApplicationOptions& options) {
-  auto state = std::make_unique<EffectState>();
+  auto instance = std::make_unique<EffectInstance>(rateUntilTheServerTells);
+  EffectState* state = &instance->state();
   std::string statePath = stateFilePath(options.clientName);
   if (!options.fresh) loadState(*state, statePath);
   applyStartingValues(*state, options);
 
   catchQuitSignals();
-  JackClient client(options.clientName, options.startServer, *state);
+  JackClient client(options.clientName, options.startServer, *instance);
   if (options.connect) client.connectToSystem();
   std::unique_ptr<PanelWindow> panel = options.noGui ? nullptr : openPanel(*state);
   std::fprintf(stderr, "dravenhol: running as JACK client \"%s\" at %g Hz\n", client.name().c_str(),

@@ -33,7 +33,7 @@ const char** physicalPorts(jack_client_t* client, unsigned long direction) {
 
 }  // namespace
 
-JackClient::JackClient(const std::string& name, bool startServer, EffectState& state) {
+JackClient::JackClient(const std::string& name, bool startServer, EffectInstance& instance) {
   jack_status_t status{};
   auto options = static_cast<jack_options_t>(startServer ? JackNullOption : JackNoStartServer);
   jack_set_error_function(ignoreJackMessage);
@@ -41,7 +41,7 @@ JackClient::JackClient(const std::string& name, bool startServer, EffectState& s
   client_ = jack_client_open(name.c_str(), options, &status);
   jack_set_error_function(showJackMessage);
   if (client_ == nullptr) throw ToolError("cannot open the JACK client: " + openFailure(status));
-  processing_ = std::make_unique<JackProcessing>(state, static_cast<float>(jack_get_sample_rate(client_)));
+  processing_ = std::make_unique<JackProcessing>(instance, static_cast<float>(jack_get_sample_rate(client_)));
   for (int c = 0; c < 2; ++c) {
     inputs_[c] = registerPort(inputNames[c], JackPortIsInput);
     outputs_[c] = registerPort(outputNames[c], JackPortIsOutput);

@@ -13,7 +13,7 @@
 class JackClient {
  public:
   // Throws ToolError when no server answers or the client cannot be made.
-  JackClient(const std::string& name, bool startServer, EffectState& state);
+  JackClient(const std::string& name, bool startServer, EffectInstance& instance);
   // Deactivates and closes the client, whether or not the server is still there.
   ~JackClient();
   JackClient(const JackClient&) = delete;

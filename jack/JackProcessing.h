@@ -2,16 +2,16 @@
 #include <atomic>
 #include <cstdint>
 
-#include "core/EffectState.h"
-#include "core/Processor.h"
 #include "core/TransportFollower.h"
+#include "instance/EffectInstance.h"
 
-// The process callback's work, apart from JACK itself so it runs the same in a test: a cycle reads
-// the state's values once, follows the transport's position when there is one and processes. It
+// The process callback's work, apart from JACK itself so it runs the same in a test: a cycle runs
+// the instance over the cycle's buffers with the transport's position when there is one. It
 // allocates nothing, takes no lock and never waits; the UI reaches it only through the state.
 class JackProcessing {
  public:
-  JackProcessing(EffectState& state, float sampleRate);
+  // The instance runs at the server's rate from here on.
+  JackProcessing(EffectInstance& instance, float sampleRate);
 
   // From any thread: the next cycle runs at this rate, with the processor and the transport
   // restarted there, in the process thread itself, so they never change under a running cycle.
@@ -20,14 +20,11 @@ class JackProcessing {
   // One cycle; `position` is what the transport said at its start, null for nothing to follow.
   void process(const float* const* inputs, float* const* outputs, int32_t frames, const PositionMessage* position);
 
-  const Processor& processor() const { return processor_; }
+  const Processor& processor() const { return instance_.processor(); }
 
  private:
   void followRate();
 
-  EffectState& state_;
-  Processor processor_;
-  TransportFollower transport_;
-  float sampleRate_;
+  EffectInstance& instance_;
   std::atomic<float> wantedRate_;
 };

@@ -19,8 +19,7 @@ uint32_t eventFrame(int64_t stamp, uint32_t done, uint32_t frames) {
 
 }  // namespace
 
-Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map)
-    : bypass_(sampleRate), transport_(sampleRate), sampleRate_(sampleRate) {
+Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map) : instance_(sampleRate) {
   if (map != nullptr) urids_ = TimeUrids::mapped(*map);
   for (uint32_t port = 0; port < PortCount; ++port) {
     if (isControl(portTable[port].kind)) defaults_[port] = defaultPortValue(static_cast<PortIndex>(port));
@@ -28,7 +27,7 @@ Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map)
       auto index = static_cast<PortIndex>(port);
       valuePorts_[valuePortCount_++] = index;
       heard_[port] = defaults_[port];
-      state_.setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, defaults_[port]));
+      instance_.state().setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, defaults_[port]));
     }
   }
 }
@@ -38,11 +37,7 @@ void Lv2Effect::connect(uint32_t port, void* data) {
 }
 
 // Nothing heard or followed before survives: a re-activated instance is a fresh one.
-void Lv2Effect::activate() {
-  processor_.restart();
-  transport_ = TransportFollower(sampleRate_);
-  bypass_.restart();
-}
+void Lv2Effect::activate() { instance_.restart(); }
 
 float Lv2Effect::control(PortIndex port) const {
   const auto* value = static_cast<const float*>(ports_[port]);
@@ -60,23 +55,23 @@ const LV2_Atom_Sequence* Lv2Effect::timeSequence() const {
   return sequence->atom.size >= sizeof sequence->body ? sequence : nullptr;
 }
 
-void Lv2Effect::readValues(float (&values)[ParamCount]) {
+void Lv2Effect::hearControls() {
   for (uint32_t i = 0; i < valuePortCount_; ++i) {
     PortIndex port = valuePorts_[i];
     float value = control(port);
     // Compared as bits, so that a NaN the host keeps sending is not converted anew every block.
     if (std::memcmp(&value, &heard_[port], sizeof value) == 0) continue;
     heard_[port] = value;
-    state_.setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, value));
+    instance_.state().setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, value));
   }
-  state_.readValues(values);
+  instance_.useSpeedFaces(SpeedFaces::ofTyped(control(PortRate), control(PortNote)));
 }
 
 void Lv2Effect::run(uint32_t frames) {
   if (!audioConnected()) return;
-  bypass_.aim(typedToggleIsOn(control(PortEnabled)));
-  float values[ParamCount];
-  readValues(values);
+  instance_.aimBypass(typedToggleIsOn(control(PortEnabled)));
+  hearControls();
+  instance_.readValues();
   uint32_t done = 0;
   if (const LV2_Atom_Sequence* sequence = timeSequence()) {
     // Events stamped in another unit than frames (beats) apply where the block stands.
@@ -84,36 +79,22 @@ void Lv2Effect::run(uint32_t frames) {
     AtomRecords<LV2_Atom_Event> events = sequenceEvents(*sequence);
     while (const LV2_Atom_Event* event = events.next()) {
       uint32_t at = inFrames ? eventFrame(event->time.frames, done, frames) : done;
-      processFrames(done, at - done, values);
+      processFrames(done, at - done);
       done = at;
       PositionMessage message;
-      if (readPositionMessage(event->body, *urids_, message)) transport_.receive(message);
+      if (readPositionMessage(event->body, *urids_, message)) instance_.receive(message);
     }
   }
-  processFrames(done, frames - done, values);
+  processFrames(done, frames - done);
 }
 
-void Lv2Effect::processFrames(uint32_t offset, uint32_t count, float (&values)[ParamCount]) {
+void Lv2Effect::processFrames(uint32_t offset, uint32_t count) {
   while (count > 0) {
     uint32_t stretch = std::min(count, longestProcessorCall);
-    processStretch(offset, stretch, values);
+    const float* inputs[2] = {input(PortInLeft) + offset, input(PortInRight) + offset};
+    float* outputs[2] = {output(PortOutLeft) + offset, output(PortOutRight) + offset};
+    instance_.process(inputs, outputs, static_cast<int32_t>(stretch), OutputMode::Replace);
     offset += stretch;
     count -= stretch;
   }
-}
-
-void Lv2Effect::processStretch(uint32_t offset, uint32_t count, float (&values)[ParamCount]) {
-  const Transport* transport = transport_.transport();
-  bool synchronised = Processor::followsTempo(values) && transport != nullptr;
-  values[ParamSpeed] = speedOfFaces(synchronised, control(PortRate), control(PortNote));
-  const float* inputs[2] = {input(PortInLeft) + offset, input(PortInRight) + offset};
-  float* outputs[2] = {output(PortOutLeft) + offset, output(PortOutRight) + offset};
-  BypassFade::Result result = bypass_.run(inputs, outputs, count, [&](uint32_t frames) {
-    processor_.process(inputs, outputs, static_cast<int32_t>(frames), values, sampleRate_,
-                       synchronised ? transport : nullptr, OutputMode::Replace);
-  });
-  // Bypassed, the processor waits as a fresh one, so switching it on again sounds as a new
-  // instance would from there.
-  if (result.reachedInput) processor_.restart();
-  transport_.played(static_cast<int32_t>(count), synchronised && result.processed > 0);
 }

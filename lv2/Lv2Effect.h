@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/EffectState.h"
-#include "core/Processor.h"
-#include "core/TransportFollower.h"
-#include "lv2/BypassFade.h"
+#include "instance/EffectInstance.h"
 #include "lv2/PortTable.h"
 #include "lv2/PositionAtoms.h"
 
-// One instance of the plug-in in an LV2 host: the core's processor driven by the ports. A block
-// is split wherever a time:Position message arrives, so the transport applies from its frame on.
-// The enabled port bypasses the processor through a short crossfade; while bypassed the transport
-// is still followed, so switching on again in time with the host finds the tempo's phase.
+// One instance of the plug-in in an LV2 host: the running effect driven by the ports. A block is
+// split wherever a time:Position message arrives, so the transport applies from its frame on. The
+// enabled port is the effect's bypass switch.
 class Lv2Effect {
  public:
   // The map is optional: without it the time port is ignored and the LFO runs free.
@@ -35,17 +31,13 @@ class Lv2Effect {
   // The time port's sequence when it is one this instance can read (a map, the sequence type, a
   // body header within its size); null otherwise.
   const LV2_Atom_Sequence* timeSequence() const;
-  // The values of every parameter but Speed, which each stretch of frames chooses for itself.
-  void readValues(float (&values)[ParamCount]);
-  // Frames from `offset` at one transport position.
-  void processFrames(uint32_t offset, uint32_t count, float (&values)[ParamCount]);
-  // Frames between two messages, cut to what the processor takes in one call.
-  void processStretch(uint32_t offset, uint32_t count, float (&values)[ParamCount]);
+  // What moved on the control ports into the instance: every parameter but Speed into the state,
+  // Speed's two faces as they are.
+  void hearControls();
+  // Frames from `offset` at one transport position, cut to what the instance takes in one call.
+  void processFrames(uint32_t offset, uint32_t count);
 
-  Processor processor_;
-  BypassFade bypass_;
-  TransportFollower transport_;
-  float sampleRate_;
+  EffectInstance instance_;
   std::optional<TimeUrids> urids_;
   void* ports_[PortCount] = {};
   // The ports readValues reads, found in the table once rather than at every block, and what a
@@ -55,5 +47,4 @@ class Lv2Effect {
   float defaults_[PortCount] = {};
   // The last value each port held: a block converts only what moved into the state.
   float heard_[PortCount] = {};
-  EffectState state_;
 };

@@ -56,10 +56,10 @@ TEST(TypedControls, RateAndNoteInvertTheCoresMappings) {
 
 // Speed's two faces: the note while the LFO follows a tempo, the rate otherwise.
 TEST(TypedControls, SpeedTakesTheFaceOfItsMode) {
-  EXPECT_EQ(speedOfFaces(true, 5.0f, 9.0f), speedForNote(9));
-  EXPECT_EQ(speedOfFaces(false, 5.0f, 9.0f), speedForHertz(5.0f));
-  EXPECT_EQ(speedOfFaces(true, NAN, NAN), speedForNote(0));
-  EXPECT_EQ(speedOfFaces(false, NAN, NAN), 0.0f);
+  EXPECT_EQ(SpeedFaces::ofTyped(5.0f, 9.0f).speed(true), speedForNote(9));
+  EXPECT_EQ(SpeedFaces::ofTyped(5.0f, 9.0f).speed(false), speedForHertz(5.0f));
+  EXPECT_EQ(SpeedFaces::ofTyped(NAN, NAN).speed(true), speedForNote(0));
+  EXPECT_EQ(SpeedFaces::ofTyped(NAN, NAN).speed(false), 0.0f);
 }
 
 }  // namespace

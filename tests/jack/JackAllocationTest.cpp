@@ -65,8 +65,9 @@ jack_position_t rollingAt(int32_t cycle) {
 }
 
 TEST(JackAllocation, TheProcessingAllocatesNothingWhileTheStateMoves) {
-  EffectState state;
-  JackProcessing processing(state, 44100.0f);
+  EffectInstance instance(44100.0f);
+  EffectState& state = instance.state();
+  JackProcessing processing(instance, 44100.0f);
   std::vector<float> in(period, 0.25f), out[2] = {std::vector<float>(period), std::vector<float>(period)};
   const float* inputs[2] = {in.data(), in.data()};
   float* outputs[2] = {out[0].data(), out[1].data()};
@@ -150,8 +151,9 @@ TEST(JackAllocation, OnAServerWithThePanelDraggedNoCycleAllocates) {
   int baseline = watcher.xruns();
   runPeriods(watcher, nullptr, nullptr);
   int xrunsAlone = watcher.xruns() - baseline;
-  auto state = std::make_unique<EffectState>();
-  JackClient application("dravenhol-allocation-test", false, *state);
+  auto instance = std::make_unique<EffectInstance>(44100.0f);
+  EffectState* state = &instance->state();
+  JackClient application("dravenhol-allocation-test", false, *instance);
   PanelWindow panel(*state);
   ASSERT_TRUE(panel.isOpen()) << panel.failure();
   ASSERT_TRUE(watcher.connectThrough(application.name()));
@@ -169,7 +171,7 @@ TEST(JackAllocation, OnAServerWithThePanelDraggedNoCycleAllocates) {
   startCountingAllocations();
   countWatchedThreadsOnly();
   RunningTool dragging("xdotool", dragAcross(window));
-  bool moved = runPeriods(watcher, &panel, state.get());
+  bool moved = runPeriods(watcher, &panel, state);
   EXPECT_EQ(stopCountingAllocations(), 0);
   dragging.finish();
   EXPECT_TRUE(moved) << "the drag never reached the panel";

@@ -60,8 +60,9 @@ TEST(JackPosition, BarBeatAndTickBecomeTheFollowersPositionCountedFromZero) {
 // Cycle by cycle what the core's processor gives with the values the state holds at each cycle
 // and the transport the follower makes of the messages.
 TEST(JackProcessing, PlaysTheStatesValuesWithTheFollowedTransport) {
-  EffectState state;
-  JackProcessing processing(state, rate);
+  EffectInstance instance(rate);
+  EffectState& state = instance.state();
+  JackProcessing processing(instance, rate);
   Processor reference;
   TransportFollower follower(rate);
   for (int32_t cycle = 0; cycle < 20; ++cycle) {
@@ -85,15 +86,15 @@ TEST(JackProcessing, PlaysTheStatesValuesWithTheFollowedTransport) {
 // The server's new rate arrives on another thread; the next cycle restarts the sound at it.
 TEST(JackProcessing, ANewSampleRateIsTakenAtTheNextCycleAsByAFreshProcessor) {
   constexpr float newRate = 96000.0f;
-  EffectState state;
-  JackProcessing processing(state, rate);
+  EffectInstance instance(rate);
+  JackProcessing processing(instance, rate);
   for (int32_t cycle = 0; cycle < 4; ++cycle) {
     Buffers buffers(cycle);
     processing.process(buffers.inputs, buffers.outputs, frames, nullptr);
   }
   processing.changeSampleRate(newRate);
-  EffectState freshState;
-  JackProcessing fresh(freshState, newRate);
+  EffectInstance freshInstance(newRate);
+  JackProcessing fresh(freshInstance, newRate);
   for (int32_t cycle = 0; cycle < 4; ++cycle) {
     Buffers played(cycle), expected(cycle);
     processing.process(played.inputs, played.outputs, frames, nullptr);

@@ -12,7 +12,7 @@
 #include "core/FactoryPrograms.h"
 #include "core/Processor.h"
 #include "core/Version.h"
-#include "lv2/BypassFade.h"
+#include "instance/BypassFade.h"
 #include "lv2/PortTable.h"
 
 namespace {

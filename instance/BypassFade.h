@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// The way between the effect's sound and the plain input when a host switches the plug-in off
-// (lv2:enabled 0) and on again: a linear crossfade over a fixed number of frames, moved on frame by
+// The way between the effect's sound and the plain input when a host switches the effect off (an
+// LV2 host's lv2:enabled 0) and on again: a linear crossfade over a fixed number of frames, moved on frame by
 // frame across blocks, turning back from where it stands when the host changes its mind midway.
 // Linear (gains summing to 1) rather than equal-power, because the effect's output carries much of
 // its input (the dry share of Mix, the filters' pass band): for such correlated signals equal gains
@@ -25,6 +25,10 @@ class BypassFade {
   void aim(bool enabled);
   // The next aim() jumps rather than fades: the host (re)started processing.
   void restart() { settled_ = false; }
+  // The fade's length at a new rate; the next aim() jumps, as after restart().
+  void changeSampleRate(float sampleRate);
+  // Fully on and heading nowhere else: run() is the effect alone.
+  bool settledOn() const { return enabled_ && position_ == length_; }
 
   // What a stretch through the fade did.
   struct Result {

@@ -1,4 +1,4 @@
-#include "lv2/BypassFade.h"
+#include "instance/BypassFade.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +12,12 @@ constexpr double fadeSeconds = 0.01;
 uint32_t BypassFade::lengthAt(float sampleRate) {
   double frames = std::round(sampleRate * fadeSeconds);
   return static_cast<uint32_t>(std::clamp(frames, 1.0, static_cast<double>(longestFade)));
+}
+
+void BypassFade::changeSampleRate(float sampleRate) {
+  length_ = lengthAt(sampleRate);
+  position_ = length_;
+  restart();
 }
 
 void BypassFade::aim(bool enabled) {
