@@ -6,8 +6,9 @@ if(WIN32 OR CMAKE_CROSSCOMPILING)
   return()
 endif()
 
-set(packageName dravenhol)
-set(DRAVENHOL_PACKAGE_MAINTAINER "Quennbrik <packages@quennbrik.invalid>" CACHE STRING
+string(TOLOWER ${PROJECT_NAME} packageName)
+string(TOLOWER ${DRAVENHOL_VENDOR} vendorDomain)
+set(DRAVENHOL_PACKAGE_MAINTAINER "${DRAVENHOL_VENDOR} <packages@${vendorDomain}.invalid>" CACHE STRING
   "The Debian package's Maintainer field: NAME <ADDRESS>")
 
 # The changelog's newest entry names the version being packaged; a release that bumps
@@ -29,7 +30,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${changelog}.gz DESTINATIO
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${packageName})
-set(CPACK_PACKAGE_VENDOR Quennbrik)
+set(CPACK_PACKAGE_VENDOR ${DRAVENHOL_VENDOR})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "metallic swept comb-filter effect (LV2 plug-in)")

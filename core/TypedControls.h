@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <cstring>
 
 #include "core/Parameters.h"
 
@@ -68,6 +69,11 @@ inline bool typedToggleIsOn(float value) { return value > 0.0f; }
 float coreValueOfTyped(ControlKind kind, float typed);
 // The note a note control selects: the nearest index, the table's ends beyond it and 0 for NaN.
 int32_t noteOfTyped(float typed);
+
+// Whether a host's value is the one it sent before, compared as bits, so that a NaN it keeps
+// sending is not news every time.
+inline bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Speed as a host with typed controls keeps it: each face with a Speed of its own, in the core's
 // units. A block runs at the note's while the LFO follows a tempo, at the rate's otherwise, as a
 // host without a transport runs the effect free at the Hz the Speed shows.

@@ -5,8 +5,7 @@
 #include <new>
 
 #include "core/NoteTable.h"
-#include "core/Vendor.h"
-#include "core/Version.h"
+#include "core/Identity.h"
 #include "editor/PluginEditor.h"
 #include "plugin/HostText.h"
 #include "plugin/HostTimeInfo.h"
@@ -25,7 +24,7 @@ PluginEffect::PluginEffect(HostCallback callback)
     : ExtendedEffectBase(callback, factoryProgramCount, ParamCount), instance_(sampleRate()), state_(instance_.state()) {
   setInputCount(2);
   setOutputCount(2);
-  setEffectId(fourCharCode("Drv3"));
+  setEffectId(fourCharCode(effectCode));
   setFlagMonoCapable(true);
   setFlagOverwriting(true);
   adoptEditor(std::unique_ptr<EffectEditor>(new (std::nothrow) PluginEditor(this)));

@@ -1,8 +1,9 @@
 #include "hosting/LoadedModule.h"
 
+#include "core/Identity.h"
 #include "platform/SharedLibrary.h"
 
-const std::string moduleFileName = platform::moduleFileNameFor("Dravenhol");
+const std::string moduleFileName = platform::moduleFileNameFor(productName);
 
 LoadedModule::LoadedModule(const std::string& path) {
   handle_ = platform::openSharedLibrary(path, error_);

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Identity.h"
 #include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 
-namespace {
-
-constexpr const char* applicationName = "Dravenhol";
-
-}  // namespace
-
 PanelWindow::PanelWindow(EffectState& state) : state_(state), effect_(state) {
-  display_ = std::make_unique<x11::EditorDisplay>(nullptr, 0, panel::width, panel::height, applicationName);
+  display_ = std::make_unique<x11::EditorDisplay>(nullptr, 0, panel::width, panel::height, productName);
   if (!display_->isOpen()) {
     failure_ = display_->failure();
     display_.reset();
@@ -61,6 +56,6 @@ void PanelWindow::showProgram() {
   int32_t program = state_.program();
   if (program == shownProgram_) return;
   shownProgram_ = program;
-  std::string title = std::string(applicationName) + " - " + std::to_string(program) + ": " + state_.programName(program);
+  std::string title = std::string(productName) + " - " + std::to_string(program) + ": " + state_.programName(program);
   display_->setTitle(title.c_str());
 }

@@ -1,7 +1,6 @@
 #include "lv2/Lv2Effect.h"
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 #include "lv2/PortValues.h"
@@ -30,6 +29,9 @@ Lv2Effect::Lv2Effect(float sampleRate, const LV2_URID_Map* map) : instance_(samp
       instance_.state().setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, defaults_[port]));
     }
   }
+  heard_[PortRate] = defaults_[PortRate];
+  heard_[PortNote] = defaults_[PortNote];
+  instance_.useSpeedFaces(SpeedFaces::ofTyped(defaults_[PortRate], defaults_[PortNote]));
 }
 
 void Lv2Effect::connect(uint32_t port, void* data) {
@@ -59,12 +61,16 @@ void Lv2Effect::hearControls() {
   for (uint32_t i = 0; i < valuePortCount_; ++i) {
     PortIndex port = valuePorts_[i];
     float value = control(port);
-    // Compared as bits, so that a NaN the host keeps sending is not converted anew every block.
-    if (std::memcmp(&value, &heard_[port], sizeof value) == 0) continue;
+    if (sameBits(value, heard_[port])) continue;
     heard_[port] = value;
     instance_.state().setFromHost(portTable[port].param, coreValueOfTyped(portTable[port].control, value));
   }
-  instance_.useSpeedFaces(SpeedFaces::ofTyped(control(PortRate), control(PortNote)));
+  float rate = control(PortRate);
+  float note = control(PortNote);
+  if (sameBits(rate, heard_[PortRate]) && sameBits(note, heard_[PortNote])) return;
+  heard_[PortRate] = rate;
+  heard_[PortNote] = note;
+  instance_.useSpeedFaces(SpeedFaces::ofTyped(rate, note));
 }
 
 void Lv2Effect::run(uint32_t frames) {

@@ -32,7 +32,7 @@ class Lv2Effect {
   // body header within its size); null otherwise.
   const LV2_Atom_Sequence* timeSequence() const;
   // What moved on the control ports into the instance: every parameter but Speed into the state,
-  // Speed's two faces as they are.
+  // Speed's two faces as they are. A port that holds what it held costs a comparison.
   void hearControls();
   // Frames from `offset` at one transport position, cut to what the instance takes in one call.
   void processFrames(uint32_t offset, uint32_t count);
@@ -45,6 +45,6 @@ class Lv2Effect {
   PortIndex valuePorts_[PortCount] = {};
   uint32_t valuePortCount_ = 0;
   float defaults_[PortCount] = {};
-  // The last value each port held: a block converts only what moved into the state.
+  // The last value each port held: a block converts only what moved.
   float heard_[PortCount] = {};
 };

@@ -1,21 +1,18 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Identity.h"
 #include "core/Parameters.h"
 #include "core/TypedControls.h"
 
-// The plug-in as LV2 hosts see it: its identity and its ports. Hosts keep projects and automation
-// by port symbol, so symbols and indices never change once released: new ports go at the end. The
-// audio binary, the bundle's description and a UI read this one table.
+// The plug-in as LV2 hosts see it: its ports, beside the product's identity. Hosts keep projects and
+// automation by port symbol, so symbols and indices never change once released: new ports go at the
+// end. The audio binary, the bundle's description and a UI read this one table.
 
-constexpr const char* pluginUri = "urn:quennbrik:dravenhol";
-constexpr const char* pluginName = "Dravenhol";
 // What a host shows about the plug-in as a whole.
 constexpr const char* pluginComment =
     "Two swept band-pass filters into a short feedback comb, mixed against the dry signal: "
     "wah, metallic and ring-modulator sounds, swept free or in time with the host's tempo.";
-// The panel, an X11 UI in a binary of its own.
-constexpr const char* uiUri = "urn:quennbrik:dravenhol:ui";
 
 enum PortIndex : uint32_t {
   PortInLeft,

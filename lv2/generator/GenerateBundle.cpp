@@ -9,7 +9,7 @@
 
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
-#include "core/Vendor.h"
+#include "core/Identity.h"
 #include "core/Version.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
@@ -139,7 +139,7 @@ std::string pluginDescription() {
   for (const StereoGroup& group : stereoGroups) text += groupDescription(group);
   text += "<" + std::string(pluginUri) + ">\n";
   text += "\ta lv2:Plugin, lv2:FilterPlugin, doap:Project ;\n";
-  text += "\tdoap:name " + quoted(pluginName) + " ;\n";
+  text += "\tdoap:name " + quoted(productName) + " ;\n";
   text += "\trdfs:comment " + quoted(pluginComment) + " ;\n";
   text += versionProperties();
   text += "\tdoap:maintainer [ foaf:name " + quoted(vendorName) + " ] ;\n";

@@ -25,7 +25,7 @@ x11::WindowId PanelUi::widget() const { return display_ ? display_->xWindow() : 
 bool PanelUi::open() {
   if (isOpen()) return true;
   scale_ = chooseDisplayScale(desktopScaleSources(host_.scaleFactor));
-  display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height, pluginName,
+  display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height, productName,
                                                   scale_);
   std::unique_ptr<PluginEditor> editor(new (std::nothrow) PluginEditor(&effect_));
   if (!display_->isOpen() || editor == nullptr || editor->attachWindow(display_->window()) == 0) {

@@ -1,7 +1,5 @@
 #include "lv2/ui/PortBoundEffect.h"
 
-#include <cstring>
-
 #include "lv2/PortValues.h"
 
 // Until the host tells the ports, the panel shows what a fresh instance holds.
@@ -14,8 +12,7 @@ PortBoundEffect::PortBoundEffect(PortWriter& writer) : writer_(writer) {
 
 void PortBoundEffect::portChanged(uint32_t port, float value) {
   if (port >= PortCount || !setsParameter(portTable[port])) return;
-  // Compared as bits, so that a NaN the host repeats is not news either.
-  if (std::memcmp(&value, &portValues_[port], sizeof value) == 0) return;
+  if (sameBits(value, portValues_[port])) return;
   portValues_[port] = value;
   const PortInfo& info = portTable[port];
   float coreValue = coreValueOfTyped(info.control, value);

@@ -10,7 +10,7 @@
 #include "PluginHost.h"
 #include "support/Renders.h"
 #include "core/FactoryPrograms.h"
-#include "core/Vendor.h"
+#include "core/Identity.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
 #include "support/ToolRun.h"
@@ -47,7 +47,7 @@ std::vector<std::string> complaintsAboutThePlugin(const std::string& log) {
   std::stringstream stream(log);
   for (std::string line; std::getline(stream, line);) {
     bool complaint = line.find("[WARNING]") != std::string::npos || line.find("[ERROR]") != std::string::npos;
-    bool aboutPlugin = line.find(pluginName) != std::string::npos || line.find(pluginUri) != std::string::npos ||
+    bool aboutPlugin = line.find(productName) != std::string::npos || line.find(pluginUri) != std::string::npos ||
                        line.find("LV2") != std::string::npos || line.find("lugin") != std::string::npos;
     if (complaint && aboutPlugin) complaints.push_back(line);
   }

@@ -14,7 +14,7 @@
 #include "support/Renders.h"
 #include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
-#include "core/Vendor.h"
+#include "core/Identity.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
 #include "support/ToolRun.h"
