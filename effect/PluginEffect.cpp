@@ -21,13 +21,13 @@ constexpr int32_t tempoAndPosition = TIME_TEMPO_VALID | TIME_POSITION_VALID;
 }  // namespace
 
 PluginEffect::PluginEffect(HostCallback callback)
-    : ExtendedEffectBase(callback, factoryProgramCount, ParamCount), instance_(sampleRate()), state_(instance_.state()) {
+    : ExtendedEffectBase(callback, factoryProgramCount, ParamCount), instance_(sampleRate()), state_(instance_.state()), binding_(state_, *this) {
   setInputCount(2);
   setOutputCount(2);
   setEffectId(fourCharCode(effectCode));
   setFlagMonoCapable(true);
   setFlagOverwriting(true);
-  adoptEditor(std::unique_ptr<EffectEditor>(new (std::nothrow) PluginEditor(this)));
+  adoptEditor(std::unique_ptr<EffectEditor>(new (std::nothrow) PluginEditor(&binding_)));
 }
 
 // The editor edits this effect: it goes while the effect is whole, whether the host closed the
@@ -40,13 +40,7 @@ void PluginEffect::setParamValue(int32_t index, float value) { state_.setFromHos
 
 float PluginEffect::paramValue(int32_t index) { return state_.value(index); }
 
-float PluginEffect::parameterValue(int32_t index) { return paramValue(index); }
-
-uint32_t PluginEffect::takeHostChanges() { return state_.takeHostChanges(); }
-
-void PluginEffect::setParameterByUser(int32_t index, float value) {
-  if (isParam(index)) automateHost(index, state_.setFromUser(index, value));
-}
+void PluginEffect::automate(int32_t index, float value) { automateHost(index, value); }
 
 void PluginEffect::beginEdit(int32_t index) { hostBeginEdit(index); }
 void PluginEffect::endEdit(int32_t index) { hostEndEdit(index); }

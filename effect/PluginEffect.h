@@ -1,15 +1,15 @@
 #pragma once
 #include <cstdint>
 
-#include "editor/EditedEffect.h"
+#include "editor/EffectBinding.h"
 #include "instance/EffectInstance.h"
 #include "plugin/ExtendedEffectBase.h"
 #include "plugin/ModuleEntry.h"
 
-// The Qpx module: the host interface around the processing core and the effect's state, and the
-// editor it creates. The editor takes the host's changes at its idle and never runs on the host's
-// calling thread.
-class PluginEffect : public ExtendedEffectBase, public EditedEffect {
+// The Qpx module: the host interface around the running effect, and the editor it creates, which
+// edits the effect through a binding. The editor takes the host's changes at its idle and never runs
+// on the host's calling thread.
+class PluginEffect : public ExtendedEffectBase, private EffectBinding::Notifier {
  public:
   explicit PluginEffect(HostCallback callback);
   ~PluginEffect() override;
@@ -34,15 +34,13 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
   int32_t vendorVersionNumber() override;
   int32_t vendorExtension(int32_t index, int32_t value, void* ptr, float opt) override;
 
-  float parameterValue(int32_t index) override;
-  uint32_t takeHostChanges() override;
-  void setParameterByUser(int32_t index, float value) override;
-  void beginEdit(int32_t index) override;
-  void endEdit(int32_t index) override;
-
   const Processor& processor() const { return instance_.processor(); }
 
  private:
+  // What the host hears of the editor's user.
+  void beginEdit(int32_t index) override;
+  void automate(int32_t index, float value) override;
+  void endEdit(int32_t index) override;
   bool syncIsOn() const { return isOn(state_.value(ParamSync)); }
   void processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode);
   // Where the host stands for this block, when it delivers both tempo and position.
@@ -50,4 +48,5 @@ class PluginEffect : public ExtendedEffectBase, public EditedEffect {
 
   EffectInstance instance_;
   EffectState& state_;
+  EffectBinding binding_;
 };

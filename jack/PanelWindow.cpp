@@ -7,7 +7,7 @@
 #include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 
-PanelWindow::PanelWindow(EffectState& state) : state_(state), effect_(state) {
+PanelWindow::PanelWindow(EffectState& state) : state_(state), effect_(state, EffectBinding::nobody()) {
   display_ = std::make_unique<x11::EditorDisplay>(nullptr, 0, panel::width, panel::height, productName);
   if (!display_->isOpen()) {
     failure_ = display_->failure();

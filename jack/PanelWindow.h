@@ -2,7 +2,8 @@
 #include <memory>
 #include <string>
 
-#include "jack/StateEditedEffect.h"
+#include "core/EffectState.h"
+#include "editor/EffectBinding.h"
 #include "platform/x11/EditorDisplay.h"
 
 class PluginEditor;
@@ -29,7 +30,7 @@ class PanelWindow {
   void showProgram();
 
   EffectState& state_;
-  StateEditedEffect effect_;
+  EffectBinding effect_;
   std::unique_ptr<x11::EditorDisplay> display_;
   std::unique_ptr<PluginEditor> editor_;
   int32_t shownProgram_ = -1;

@@ -27,7 +27,7 @@ bool PanelUi::open() {
   scale_ = chooseDisplayScale(desktopScaleSources(host_.scaleFactor));
   display_ = std::make_unique<x11::EditorDisplay>(nullptr, host_.parent, panel::width, panel::height, productName,
                                                   scale_);
-  std::unique_ptr<PluginEditor> editor(new (std::nothrow) PluginEditor(&effect_));
+  std::unique_ptr<PluginEditor> editor(new (std::nothrow) PluginEditor(&effect_.binding()));
   if (!display_->isOpen() || editor == nullptr || editor->attachWindow(display_->window()) == 0) {
     display_.reset();
     return false;

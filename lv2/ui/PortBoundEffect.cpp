@@ -3,11 +3,9 @@
 #include "lv2/PortValues.h"
 
 // Until the host tells the ports, the panel shows what a fresh instance holds.
-PortBoundEffect::PortBoundEffect(PortWriter& writer) : writer_(writer) {
+PortBoundEffect::PortBoundEffect(PortWriter& writer) : writer_(writer), binding_(state_, *this) {
   for (uint32_t port = 0; port < PortCount; ++port) portValues_[port] = defaultPortValue(static_cast<PortIndex>(port));
-  rateSpeed_ = coreValueOfTyped(ControlKind::Rate, portValues_[PortRate]);
-  noteSpeed_ = coreValueOfTyped(ControlKind::Note, portValues_[PortNote]);
-  showSpeedOfMode();
+  binding_.keepSpeedFaces(SpeedFaces::ofTyped(portValues_[PortRate], portValues_[PortNote]));
 }
 
 void PortBoundEffect::portChanged(uint32_t port, float value) {
@@ -16,31 +14,19 @@ void PortBoundEffect::portChanged(uint32_t port, float value) {
   portValues_[port] = value;
   const PortInfo& info = portTable[port];
   float coreValue = coreValueOfTyped(info.control, value);
-  switch (info.control) {
-    case ControlKind::Rate: rateSpeed_ = coreValue; break;
-    case ControlKind::Note: noteSpeed_ = coreValue; break;
-    default: state_.setFromHost(info.param, coreValue); break;
+  if (info.param == ParamSpeed) {
+    binding_.setSpeedFaceFromHost(info.control, coreValue);
+  } else {
+    binding_.setFromHost(info.param, coreValue);
   }
-  if (info.param == ParamSpeed || info.param == ParamSync) showSpeedOfMode();
 }
 
-void PortBoundEffect::showSpeedOfMode() { state_.setFromHost(ParamSpeed, syncIsOn() ? noteSpeed_ : rateSpeed_); }
-
-float PortBoundEffect::parameterValue(int32_t index) { return state_.value(index); }
-
-uint32_t PortBoundEffect::takeHostChanges() { return state_.takeHostChanges(); }
-
-// The user's value stays as given (a Speed knob between two notes keeps its place) while the host
-// hears the port's value for it.
-void PortBoundEffect::setParameterByUser(int32_t index, float value) {
+// The host hears the port's value for the user's.
+void PortBoundEffect::automate(int32_t index, float value) {
   PortIndex port = portOf(index);
   if (port == PortCount) return;
-  value = state_.setFromUser(index, value);
-  if (port == PortRate) rateSpeed_ = value;
-  if (port == PortNote) noteSpeed_ = value;
   portValues_[port] = typedValueFor(portTable[port].control, value);
   writer_.writePort(port, portValues_[port]);
-  if (index == ParamSync) showSpeedOfMode();
 }
 
 void PortBoundEffect::beginEdit(int32_t index) {
@@ -54,7 +40,7 @@ void PortBoundEffect::endEdit(int32_t index) {
 }
 
 PortIndex PortBoundEffect::portOf(int32_t index) const {
-  if (index == ParamSpeed) return syncIsOn() ? PortNote : PortRate;
+  if (index == ParamSpeed) return isOn(state_.value(ParamSync)) ? PortNote : PortRate;
   for (uint32_t port = 0; port < PortCount; ++port) {
     if (setsParameter(portTable[port]) && portTable[port].param == index) return static_cast<PortIndex>(port);
   }

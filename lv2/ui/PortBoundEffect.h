@@ -3,17 +3,16 @@
 
 #include "core/EffectState.h"
 #include "core/Parameters.h"
-#include "editor/EditedEffect.h"
+#include "editor/EffectBinding.h"
 #include "lv2/PortTable.h"
 
 // The effect as a UI reaches it: through the plug-in's control ports. The host tells the UI each
 // port's value (portChanged), and the UI tells the host a user's value in the port's own units.
 // One parameter per port, except Speed: the rate port while free-running, the note port while
-// synchronised. Both are kept, so toggling Sync shows the speed the host holds for the new mode.
-// A port value the port already holds changes nothing, so the host's echo of the UI's own write
-// does not come back to the editor as a host change, as in every other front end.
-// Everything runs on the host's UI thread.
-class PortBoundEffect : public EditedEffect {
+// synchronised, both kept as Speed's two faces. A port value the port already holds changes
+// nothing, so the host's echo of the UI's own write does not come back to the editor as a host
+// change, as in every other front end. Everything runs on the host's UI thread.
+class PortBoundEffect final : private EffectBinding::Notifier {
  public:
   // Where a user's value goes: the host's write function for a control port's float value.
   class PortWriter {
@@ -33,23 +32,19 @@ class PortBoundEffect : public EditedEffect {
   // value sets is marked for the editor's next idle.
   void portChanged(uint32_t port, float value);
 
-  float parameterValue(int32_t index) override;
-  uint32_t takeHostChanges() override;
-  void setParameterByUser(int32_t index, float value) override;
-  void beginEdit(int32_t index) override;
-  void endEdit(int32_t index) override;
+  // What the editor edits.
+  EffectBinding& binding() { return binding_; }
 
  private:
-  bool syncIsOn() const { return isOn(state_.value(ParamSync)); }
+  void beginEdit(int32_t index) override;
+  void automate(int32_t index, float value) override;
+  void endEdit(int32_t index) override;
   // The port that carries a parameter now (Speed's depends on Sync); PortCount for none.
   PortIndex portOf(int32_t index) const;
-  void showSpeedOfMode();
 
   PortWriter& writer_;
   EffectState state_;
+  EffectBinding binding_;
   // What each port holds, as the host last told it or the UI last wrote it.
   float portValues_[PortCount];
-  // Speed as the rate port and as the note port last gave it.
-  float rateSpeed_;
-  float noteSpeed_;
 };

@@ -43,10 +43,10 @@ class PortBound : public testing::Test {
 TEST_F(PortBound, AFreshUiShowsAFreshInstancesValuesAndMarksNothingButSpeed) {
   for (int32_t index = 0; index < ParamCount; ++index) {
     if (index == ParamSpeed) continue;
-    EXPECT_EQ(effect.parameterValue(index), factoryPrograms[0].values[index]) << parameterTable[index].name;
+    EXPECT_EQ(effect.binding().parameterValue(index), factoryPrograms[0].values[index]) << parameterTable[index].name;
   }
-  EXPECT_EQ(effect.takeHostChanges(), bit(ParamSpeed));
-  EXPECT_EQ(effect.takeHostChanges(), 0u);
+  EXPECT_EQ(effect.binding().takeHostChanges(), bit(ParamSpeed));
+  EXPECT_EQ(effect.binding().takeHostChanges(), 0u);
 }
 
 TEST_F(PortBound, HostValuesBecomeCoreValuesMarkedForTheNextIdle) {
@@ -65,25 +65,25 @@ TEST_F(PortBound, HostValuesBecomeCoreValuesMarkedForTheNextIdle) {
       {PortRate, 5.0f, ParamSpeed, speedForHertz(5.0f)},
   };
   effect.portChanged(PortSync, 0.0f);
-  effect.takeHostChanges();
+  effect.binding().takeHostChanges();
   for (const Case& c : cases) {
     SCOPED_TRACE(portTable[c.port].symbol);
     effect.portChanged(c.port, c.portValue);
-    EXPECT_EQ(effect.takeHostChanges(), bit(c.param));
-    EXPECT_EQ(effect.parameterValue(c.param), c.coreValue);
+    EXPECT_EQ(effect.binding().takeHostChanges(), bit(c.param));
+    EXPECT_EQ(effect.binding().parameterValue(c.param), c.coreValue);
   }
   EXPECT_TRUE(writer.written.empty()) << "the host's own values go back to nobody";
 }
 
 // The bypass has no control on the panel: its value changes nothing the panel shows.
 TEST_F(PortBound, PortsThatSetNoParameterAndIndicesPastTheTableChangeNothing) {
-  effect.takeHostChanges();
+  effect.binding().takeHostChanges();
   for (uint32_t port : {uint32_t{PortInLeft}, uint32_t{PortOutRight}, uint32_t{PortTime}, uint32_t{PortEnabled},
                         uint32_t{PortCount}, 1000u}) {
     effect.portChanged(port, 0.0f);
     effect.portChanged(port, 1.0f);
   }
-  EXPECT_EQ(effect.takeHostChanges(), 0u);
+  EXPECT_EQ(effect.binding().takeHostChanges(), 0u);
 }
 
 // Both speeds are kept: whichever Sync picks is shown, whoever toggles it.
@@ -93,19 +93,19 @@ TEST_F(PortBound, SpeedFollowsTheRateOrTheNotePortAsSyncSays) {
   effect.portChanged(PortRate, 2.5f);
   effect.portChanged(PortNote, 7.0f);
   effect.portChanged(PortSync, 0.0f);
-  EXPECT_EQ(effect.parameterValue(ParamSpeed), rateSpeed);
-  effect.takeHostChanges();
+  EXPECT_EQ(effect.binding().parameterValue(ParamSpeed), rateSpeed);
+  effect.binding().takeHostChanges();
 
   effect.portChanged(PortSync, 1.0f);
-  EXPECT_EQ(effect.takeHostChanges(), bit(ParamSync) | bit(ParamSpeed));
-  EXPECT_EQ(effect.parameterValue(ParamSpeed), noteSpeed);
+  EXPECT_EQ(effect.binding().takeHostChanges(), bit(ParamSync) | bit(ParamSpeed));
+  EXPECT_EQ(effect.binding().parameterValue(ParamSpeed), noteSpeed);
 
   effect.portChanged(PortRate, 9.0f);
-  EXPECT_EQ(effect.parameterValue(ParamSpeed), noteSpeed) << "the rate waits while Sync is on";
+  EXPECT_EQ(effect.binding().parameterValue(ParamSpeed), noteSpeed) << "the rate waits while Sync is on";
 
-  effect.setParameterByUser(ParamSync, 0.0f);
-  EXPECT_EQ(effect.parameterValue(ParamSpeed), speedForHertz(9.0f));
-  EXPECT_EQ(effect.takeHostChanges() & bit(ParamSpeed), bit(ParamSpeed)) << "the panel shows the rate at its idle";
+  effect.binding().setParameterByUser(ParamSync, 0.0f);
+  EXPECT_EQ(effect.binding().parameterValue(ParamSpeed), speedForHertz(9.0f));
+  EXPECT_EQ(effect.binding().takeHostChanges() & bit(ParamSpeed), bit(ParamSpeed)) << "the panel shows the rate at its idle";
 }
 
 TEST_F(PortBound, AUsersValueIsWrittenInThePortsUnits) {
@@ -129,18 +129,18 @@ TEST_F(PortBound, AUsersValueIsWrittenInThePortsUnits) {
     SCOPED_TRACE(c.what);
     effect.portChanged(PortSync, c.syncOn ? 1.0f : 0.0f);
     writer.written.clear();
-    effect.setParameterByUser(c.param, c.value);
+    effect.binding().setParameterByUser(c.param, c.value);
     ASSERT_EQ(writer.written.size(), 1u);
     EXPECT_EQ(writer.written[0], c.expected);
-    EXPECT_EQ(effect.parameterValue(c.param), clampToUnit(c.value)) << "the control keeps its place";
+    EXPECT_EQ(effect.binding().parameterValue(c.param), clampToUnit(c.value)) << "the control keeps its place";
   }
 }
 
 TEST_F(PortBound, AnIndexThatIsNoParameterWritesNothing) {
   for (int32_t index : {-1, int32_t{ParamCount}, 1000}) {
-    effect.setParameterByUser(index, 0.5f);
-    effect.beginEdit(index);
-    effect.endEdit(index);
+    effect.binding().setParameterByUser(index, 0.5f);
+    effect.binding().beginEdit(index);
+    effect.binding().endEdit(index);
   }
   EXPECT_TRUE(writer.written.empty());
   EXPECT_TRUE(writer.touched.empty());
@@ -148,13 +148,13 @@ TEST_F(PortBound, AnIndexThatIsNoParameterWritesNothing) {
 
 TEST_F(PortBound, EditsTouchThePortThatCarriesTheParameter) {
   effect.portChanged(PortSync, 0.0f);
-  effect.beginEdit(ParamSpeed);
-  effect.endEdit(ParamSpeed);
+  effect.binding().beginEdit(ParamSpeed);
+  effect.binding().endEdit(ParamSpeed);
   effect.portChanged(PortSync, 1.0f);
-  effect.beginEdit(ParamSpeed);
-  effect.beginEdit(ParamTone);
-  effect.endEdit(ParamTone);
-  effect.endEdit(ParamSpeed);
+  effect.binding().beginEdit(ParamSpeed);
+  effect.binding().beginEdit(ParamTone);
+  effect.binding().endEdit(ParamTone);
+  effect.binding().endEdit(ParamSpeed);
   std::vector<Touched> expected = {{PortRate, true}, {PortRate, false}, {PortNote, true},
                                    {PortTone, true}, {PortTone, false}, {PortNote, false}};
   EXPECT_EQ(writer.touched, expected);
@@ -164,18 +164,18 @@ TEST_F(PortBound, EditsTouchThePortThatCarriesTheParameter) {
 // host's, as in the Qpx module, where nothing echoes. A later different value is the host's again.
 TEST_F(PortBound, TheHostsEchoOfAUsersWriteIsNoHostChange) {
   effect.portChanged(PortSync, 0.0f);
-  effect.takeHostChanges();
+  effect.binding().takeHostChanges();
   for (Param param : {ParamFeedback, ParamMonoStereo, ParamSpeed}) {
     SCOPED_TRACE(parameterTable[param].name);
     writer.written.clear();
-    effect.setParameterByUser(param, 0.37f);
+    effect.binding().setParameterByUser(param, 0.37f);
     ASSERT_EQ(writer.written.size(), 1u);
     effect.portChanged(writer.written[0].port, writer.written[0].value);
-    EXPECT_EQ(effect.takeHostChanges(), 0u);
-    EXPECT_EQ(effect.parameterValue(param), 0.37f) << "the control keeps its place";
+    EXPECT_EQ(effect.binding().takeHostChanges(), 0u);
+    EXPECT_EQ(effect.binding().parameterValue(param), 0.37f) << "the control keeps its place";
   }
   effect.portChanged(PortFeedback, 90.0f);
-  EXPECT_EQ(effect.takeHostChanges(), bit(ParamFeedback));
+  EXPECT_EQ(effect.binding().takeHostChanges(), bit(ParamFeedback));
 }
 
 }  // namespace

@@ -59,9 +59,9 @@ class EffectWithEditor : public ::testing::Test {
     hostCalls.clear();
     hostAnswer = 1;
   }
-  // The effect's own editor makes way for one that records what reaches it.
+  // The effect's own editor makes way for one that records what reaches it, and edits nothing.
   RecordingEditor* replaceEditor() {
-    auto* recording = new RecordingEditor(&effect);
+    auto* recording = new RecordingEditor(nullptr);
     effect.adoptEditor(std::unique_ptr<EffectEditor>(recording));
     return recording;
   }
