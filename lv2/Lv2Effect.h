@@ -40,8 +40,8 @@ class Lv2Effect {
   EffectInstance instance_;
   std::optional<TimeUrids> urids_;
   void* ports_[PortCount] = {};
-  // The ports readValues reads, found in the table once rather than at every block, and what a
-  // port holds while unconnected, worked out once.
+  // The ports hearControls reads into the state, found in the table once rather than at every
+  // block, and what a port holds while unconnected, worked out once.
   PortIndex valuePorts_[PortCount] = {};
   uint32_t valuePortCount_ = 0;
   float defaults_[PortCount] = {};
