@@ -105,11 +105,6 @@ int32_t PluginEffect::vendorExtension(int32_t index, int32_t value, void*, float
 
 void PluginEffect::onActivate() { instance_.reset(); }
 
-void PluginEffect::changeSampleRate(float rate) {
-  ExtendedEffectBase::changeSampleRate(rate);
-  instance_.changeSampleRate(sampleRate());
-}
-
 void PluginEffect::processAdding(float** inputs, float** outputs, int32_t frames) {
   processBlock(inputs, outputs, frames, OutputMode::Add);
 }
@@ -118,7 +113,10 @@ void PluginEffect::processOverwriting(float** inputs, float** outputs, int32_t f
   processBlock(inputs, outputs, frames, OutputMode::Replace);
 }
 
+// The rate is the one the host interface keeps, read at every block, so that whatever keeps it is
+// what the processing runs at.
 void PluginEffect::processBlock(float** inputs, float** outputs, int32_t frames, OutputMode mode) {
+  if (!sameBits(sampleRate(), instance_.sampleRate())) instance_.changeSampleRate(sampleRate());
   if (instance_.readValues()) {
     if (std::optional<PositionMessage> position = hostPosition()) instance_.receive(*position);
   }

@@ -26,7 +26,6 @@ class PluginEffect : public ExtendedEffectBase, private EffectBinding::Notifier 
   void writeParamValueText(int32_t index, char* text) override;
   void writeParamName(int32_t index, char* text) override;
   void onActivate() override;
-  void changeSampleRate(float rate) override;
   bool paramFromText(int32_t index, char* text) override;
   bool writeProgramNameAt(int32_t category, int32_t index, char* text) override;
   int32_t category() override;
