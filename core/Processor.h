@@ -1,10 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <cstring>
 
 #include "core/Parameters.h"
 #include "core/Transport.h"
 #include "core/dsp/CombLine.h"
+#include "core/dsp/LastResult.h"
 #include "core/dsp/Lfo.h"
 #include "core/dsp/StateVariableFilter.h"
 
@@ -46,34 +46,6 @@ class Processor {
     float feedback;
   };
 
-  // The last inputs of a pure function of two floats and what it gave: a filter that stands still,
-  // or the second channel of a mono sweep, takes the same bits again without the sines. Inputs are
-  // compared bit for bit, so a zero of the other sign or a NaN is computed anew.
-  class Memo {
-   public:
-    template <typename Function>
-    float of(float a, float b, Function function) {
-      uint32_t bitsA = bitsOf(a), bitsB = bitsOf(b);
-      if (!known_ || bitsA != a_ || bitsB != b_) {
-        known_ = true;
-        a_ = bitsA;
-        b_ = bitsB;
-        result_ = function(a, b);
-      }
-      return result_;
-    }
-
-   private:
-    static uint32_t bitsOf(float value) {
-      uint32_t bits;
-      std::memcpy(&bits, &value, sizeof bits);
-      return bits;
-    }
-    bool known_ = false;
-    uint32_t a_ = 0, b_ = 0;
-    float result_ = 0.0f;
-  };
-
   void tuneFilters(const float (&values)[ParamCount], float sampleRate);
   template <OutputMode mode>
   void runFrames(const BlockSettings& block, const float* const* inputs, float* const* outputs, int32_t frames);
@@ -81,8 +53,10 @@ class Processor {
   Lfo lfo_;
   StateVariableFilter filters_[2];
   CombLine comb_;
-  Memo sweptCentre_;
-  Memo tuning_;
+  // A filter that stands still, or the second channel of a mono sweep, takes the last tuning again
+  // without its sines.
+  LastResult<float, float, float> sweptCentre_;
+  LastResult<float, float, float> tuning_;
   // A tiny offset of alternating sign added to the input keeps the filters' state out of the
   // denormal range in silence.
   float denormalGuard_;
