@@ -1,5 +1,5 @@
 // How long the editor takes to come up and to follow a parameter: attach plus the first full paint
-// of the panel, and one knob's idle refresh after its parameter moved. Runs on the backend of the
+// of the panel, one knob's idle refresh after its parameter moved, and an idle with nothing changed. Runs on the backend of the
 // build (the in-memory display natively, GDI under Windows) and prints microseconds per operation,
 // and each figure as a ratio to its floor measured in the same run: copying the pixels that
 // operation changes once, row by row, which no way of drawing them can beat. The same again with the
@@ -23,6 +23,8 @@ constexpr int32_t rounds = 15;
 constexpr int32_t opensPerRound = 20;
 constexpr int32_t refreshesPerRound = 200;
 constexpr int32_t copiesPerRound = 20000;
+constexpr int32_t quietIdlesPerRound = 2000;
+constexpr double quietIdleGoalMicros = 10.0;
 
 
 double microsecondsSince(Clock::time_point start, int32_t operations) {
@@ -92,6 +94,18 @@ double knobRefresh(PluginEffect& effect, int32_t parameter) {
   return microsecondsSince(start, refreshesPerRound);
 }
 
+// The host's idle with nothing changed, as a panel left open all evening hears it many times a
+// second, with the host's window delivering what paints wait (none should).
+double quietIdle(PluginEffect& effect, TestParentWindow& parent) {
+  auto* editor = static_cast<PluginEditor*>(effect.editor());
+  Clock::time_point start = Clock::now();
+  for (int32_t i = 0; i < quietIdlesPerRound; i++) {
+    editor->idleTick();
+    parent.deliverPaints();
+  }
+  return microsecondsSince(start, quietIdlesPerRound);
+}
+
 // `suffix` follows each ratio's name, so that each scale's lines can be told apart.
 void report(const char* what, const char* ratioName, const char* suffix, double micros, double floorMicros) {
   std::printf("%-34s %10.1f us, floor %7.3f us (medians of %d rounds)\n", what, micros, floorMicros, rounds);
@@ -132,12 +146,17 @@ void measureAt(platform::DisplayScale scale, const char* suffix) {
   std::vector<double> panelFloors;
   std::vector<double> knobFloors;
   std::vector<double> feedbackFloors;
+  std::vector<double> quietIdles;
   for (int32_t round = 0; round < rounds; round++) {
     opens.push_back(attachAndFirstPaint(effect, parent));
     effect.dispatch(OP_EDITOR_OPEN, 0, 0, parent.handle(), 0.0f);
     static_cast<PluginEditor*>(effect.editor())->drawNow(nullptr);
     refreshes.push_back(knobRefresh(effect, ParamSpeed));
     feedbackRefreshes.push_back(knobRefresh(effect, ParamFeedback));
+    // The knob refresh's last change is shown first, so the idles that follow find nothing new.
+    static_cast<PluginEditor*>(effect.editor())->idleTick();
+    parent.deliverPaints();
+    quietIdles.push_back(quietIdle(effect, parent));
     effect.dispatch(OP_EDITOR_CLOSE, 0, 0, nullptr, 0.0f);
     panelFloors.push_back(floor.measure(wholePanel));
     knobFloors.push_back(floor.measure(knobAndReadout));
@@ -148,6 +167,8 @@ void measureAt(platform::DisplayScale scale, const char* suffix) {
   report("one knob's idle refresh (Speed)", "knob refresh", suffix, median(refreshes), median(knobFloors));
   report("Feedback's idle refresh", "knob and curves refresh", suffix, median(feedbackRefreshes),
          median(feedbackFloors));
+  std::printf("%-34s %10.3f us (median of %d rounds; goal: at most %.0f us)\n", "idle with nothing changed",
+              median(quietIdles), rounds, quietIdleGoalMicros);
 }
 
 }  // namespace

@@ -144,10 +144,11 @@ void BM_FilterFloor(benchmark::State& state) {
   setFramesCounters(state, frames);
 }
 
-BENCHMARK(BM_Sweeping)->Arg(32)->Arg(256)->Arg(4096);
-BENCHMARK(BM_Synced)->Arg(32)->Arg(256)->Arg(4096);
+// 32 and 64 frames are the low-latency blocks, where the once-per-block work weighs most.
+BENCHMARK(BM_Sweeping)->Arg(32)->Arg(64)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Synced)->Arg(32)->Arg(64)->Arg(256)->Arg(4096);
 BENCHMARK(BM_JackCycle)->Arg(64);
-BENCHMARK(BM_FilterFloor)->Arg(32)->Arg(256)->Arg(4096);
+BENCHMARK(BM_FilterFloor)->Arg(32)->Arg(64)->Arg(256)->Arg(4096);
 
 // The console table, plus the ns per frame of every run kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -173,7 +174,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
 void printRatios(const RatioReporter& reporter) {
   auto floor = reporter.nsPerFrame.find("BM_FilterFloor");
   if (floor == reporter.nsPerFrame.end()) return;
-  std::printf("\nfull/floor (goal at block 256: at most 1.25)\n");
+  std::printf("\nfull/floor (goals: at most 1.25 at block 256, 1.40 at block 32)\n");
   for (const char* name : {"BM_Sweeping", "BM_Synced"}) {
     auto full = reporter.nsPerFrame.find(name);
     if (full == reporter.nsPerFrame.end()) continue;

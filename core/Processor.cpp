@@ -59,8 +59,8 @@ void Processor::tuneFilters(const float (&values)[ParamCount], float sampleRate)
   float centre = values[ParamSharpness] * highestCentreHz;
   bool sweeps = (values[ParamSpeed] > 0.0f || isOn(values[ParamSync])) && isOn(values[ParamEnableSpeed]);
   for (int32_t k = 0; k < 2; ++k) {
-    float ck = sweeps ? sweptCentre(centre, lfo_.phase(k)) : centre;
-    filters_[k].tune(filterTuning(ck, sampleRate));
+    float ck = sweeps ? sweptCentre_.of(sweptCentre, centre, lfo_.phase(k)) : centre;
+    filters_[k].tune(tuning_.of(filterTuning, ck, sampleRate));
   }
 }
 

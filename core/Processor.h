@@ -4,6 +4,7 @@
 #include "core/Parameters.h"
 #include "core/Transport.h"
 #include "core/dsp/CombLine.h"
+#include "core/dsp/LastResult.h"
 #include "core/dsp/Lfo.h"
 #include "core/dsp/StateVariableFilter.h"
 
@@ -52,6 +53,10 @@ class Processor {
   Lfo lfo_;
   StateVariableFilter filters_[2];
   CombLine comb_;
+  // A filter that stands still, or the second channel of a mono sweep, takes the last tuning again
+  // without its sines.
+  LastResult<float, float, float> sweptCentre_;
+  LastResult<float, float, float> tuning_;
   // A tiny offset of alternating sign added to the input keeps the filters' state out of the
   // denormal range in silence.
   float denormalGuard_;

@@ -34,6 +34,14 @@ inline void subtractPiece(double quarterTurns, double piece, double pieceTail, d
   tail = quarterTurns * pieceTail - ((before - rest) - product);
 }
 
+// Whether the argument lies in the first quarter turn, where reduce() takes nothing away (every
+// product with a count of zero is zero) and hands back the argument itself with no tail: the test
+// is floor(...) == 0 without the floor.
+inline bool withinFirstQuarter(double x) {
+  double turns = x * twoOverPi + 0.5;
+  return turns >= 0.0 && turns < 1.0;
+}
+
 inline Reduced reduce(double x) {
   double quarterTurns = std::floor(x * twoOverPi + 0.5);
   double rest = x - quarterTurns * halfPi1;
@@ -74,6 +82,8 @@ inline double cosKernel(double x, double tail) {
 inline double portableSine(double x) {
   using namespace sine_detail;
   if (!std::isfinite(x)) return x - x;
+  // The filters' tuning angles all lie here: the same bits as the full reduction, sooner.
+  if (withinFirstQuarter(x)) return sinKernel(x, 0.0);
   Reduced r = reduce(x);
   switch (r.quadrant) {
     case 0: return sinKernel(r.head, r.tail);

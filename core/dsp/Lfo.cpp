@@ -25,6 +25,12 @@ double freeRunningStep(float speed, float sampleRate) {
 
 }  // namespace
 
+// Degrees per sample: a turn per note of `beats` quarters at tempoBpm quarters a minute.
+Lfo::NoteStep Lfo::noteStep(float speed, double tempoBpm, float sampleRate) {
+  float beats = noteTable[noteIndexForSpeed(speed)].beats;
+  return {beats, tempoBpm * (fullTurn / secondsPerMinute) / (beats * sampleRate)};
+}
+
 const Transport* usableTransport(const Transport* transport) {
   if (transport == nullptr) return nullptr;
   if (!std::isfinite(transport->tempoBpm) || !(transport->tempoBpm > 0.0)) return nullptr;
@@ -41,16 +47,14 @@ void Lfo::reset() {
 double Lfo::blockStep(float speed, bool synchronised, const Transport* transport, float sampleRate) {
   const Transport* usable = synchronised ? usableTransport(transport) : nullptr;
   if (usable != nullptr) {
-    float beats = noteTable[noteIndexForSpeed(speed)].beats;
-    // Degrees per sample: a turn per note of `beats` quarters at tempoBpm quarters a minute.
-    double step = usable->tempoBpm * (fullTurn / secondsPerMinute) / (beats * sampleRate);
-    double notes = usable->positionQuarters / beats;
-    if (std::isfinite(step) && std::isfinite(notes)) {
+    NoteStep note = noteStep_.of(noteStep, speed, usable->tempoBpm, sampleRate);
+    double notes = usable->positionQuarters / note.beats;
+    if (std::isfinite(note.step) && std::isfinite(notes)) {
       follow(*usable, notes);
-      return withinOneTurn(step);
+      return withinOneTurn(note.step);
     }
   }
-  return freeRunningStep(speed, sampleRate);
+  return freeStep_.of(freeRunningStep, speed, sampleRate);
 }
 
 // Realigns the phase to the host's position, in notes, when the host jumped or the effect restarted.

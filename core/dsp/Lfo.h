@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "core/Transport.h"
+#include "core/dsp/LastResult.h"
 
 // The sweep's two phases in degrees, the right channel's a quarter turn ahead in stereo. It runs
 // free at the Speed's rate or, synchronised, one cycle per note value of the host's tempo, aligned
@@ -19,6 +20,12 @@ class Lfo {
 
   float phase(int32_t channel) const { return phase_[channel]; }
 
+  // A synchronised block's note length in quarters and its step in degrees per sample.
+  struct NoteStep {
+    float beats;
+    double step;
+  };
+
   // The phase sum is compared in double before it is rounded back to the stored single.
   void advance(double step) {
     phase_[0] = advanced(phase_[0], step);
@@ -34,10 +41,14 @@ class Lfo {
     return static_cast<float>(sum);
   }
   void follow(const Transport& transport, double notes);
+  static NoteStep noteStep(float speed, double tempoBpm, float sampleRate);
 
   float phase_[2] = {0.0f, 0.0f};
   // The Mono/Stereo value the right phase was set for; none after a reset or a realignment.
   float appliedStereo_ = -1.0f;
   bool restart_ = true;
   double lastPosition_ = 0.0;
+  // The steps of the last block's speed, tempo and rate: the same again at the next block, mostly.
+  LastResult<NoteStep, float, double, float> noteStep_;
+  LastResult<double, float, float> freeStep_;
 };

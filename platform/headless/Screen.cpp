@@ -120,7 +120,13 @@ bool Screen::deliverPaint(Window* child) {
   return true;
 }
 
+// A paint may make or destroy windows, so the painting walks a copy of the list; an idle with no
+// paint waiting makes none.
 int32_t Screen::paintAll() {
+  bool waiting = std::any_of(children_.begin(), children_.end(), [](const Window* child) {
+    return child->alive && child->events != nullptr && !child->pendingPaint.isEmpty();
+  });
+  if (!waiting) return 0;
   int32_t painted = 0;
   for (Window* child : std::vector<Window*>(children_)) painted += deliverPaint(child) ? 1 : 0;
   return painted;

@@ -213,9 +213,12 @@ bool EditorDisplay::Server::idle() {
   XEvent event;
   while (!gone_ && nextEvent(event)) handle(event);
   if (gone_) return false;
+  // Reading the events flushed every request made so far; an idle that paints and presents
+  // nothing sends nothing, and so does not write to the connection again.
+  unsigned long flushedUpTo = NextRequest(connection_);
   paintAll();
   presentChanges();
-  XFlush(connection_);
+  if (NextRequest(connection_) != flushedUpTo) XFlush(connection_);
   return true;
 }
 

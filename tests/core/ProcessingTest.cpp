@@ -179,6 +179,22 @@ INSTANTIATE_TEST_SUITE_P(SweepOff, FixedTuning,
                          testing::Values(TuningCase{0.0f, 44100.0f, 0.0}, TuningCase{0.0f, 96000.0f, 0.0},
                                          TuningCase{1.0f, 44100.0f, 5000.0}, TuningCase{0.5f, 48000.0f, 2500.0}));
 
+// A tuning kept from an earlier block must give way to every change, on one processor, and coming
+// back to earlier values must not find a stale one either.
+TEST(Retuning, FollowsEachChangeOnTheSameProcessor) {
+  auto effect = makeSound(steadyWet);
+  for (const TuningCase& c : {TuningCase{0.5f, 48000.0f, 2500.0}, TuningCase{1.0f, 48000.0f, 5000.0},
+                              TuningCase{1.0f, 96000.0f, 5000.0}, TuningCase{0.5f, 48000.0f, 2500.0},
+                              TuningCase{0.0f, 44100.0f, 0.0}}) {
+    effect->setValue(ParamSharpness, c.sharpness);
+    effect->sampleRate = c.sampleRate;
+    effect->replace(nullptr, nullptr, 0);
+    float expected = expectedTuning(c.centreHz, c.sampleRate);
+    EXPECT_FLOAT_EQ(effect->processor().filter(0).tuning(), expected) << c.sharpness << " at " << c.sampleRate;
+    EXPECT_FLOAT_EQ(effect->processor().filter(1).tuning(), expected) << c.sharpness << " at " << c.sampleRate;
+  }
+}
+
 struct SweepCase {
   const char* name;
   float speed;
@@ -235,6 +251,19 @@ TEST(FreeRunning, PhaseAdvancesByTheRateInDegreesPerSample) {
   for (int32_t i = 0; i < 10; ++i) effect->replace(second.channels(), second.channels(), 44100);
   float phase = effect->processor().lfo().phase(0);
   EXPECT_TRUE(phase >= 0.0f && phase < 360.0f) << phase;
+}
+
+// A step kept from the last block gives way to a new Speed at once, and to the old one again.
+TEST(FreeRunning, EachBlockStepsAtItsOwnSpeed) {
+  auto effect = makeSound(steadyWet);
+  StereoBlock block(1);
+  for (float speed : {0.5f, 0.25f, 0.25f, 0.5f, 1.0f}) {
+    float before = effect->processor().lfo().phase(0);
+    effect->setValue(ParamSpeed, speed);
+    effect->replace(block.channels(), block.channels(), 1);
+    double step = (speed * 9.99f + 0.01f) * (360.0f / 44100.0f);
+    EXPECT_EQ(effect->processor().lfo().phase(0), static_cast<float>(before + step)) << "Speed " << speed;
+  }
 }
 
 TEST(Stereo, OffsetIsDerivedAtTheFirstBlockAndFollowsMonoStereo) {

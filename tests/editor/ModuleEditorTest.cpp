@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "support/TestHost.h"
+#include "core/Parameters.h"
 #include "editor/PanelLayout.h"
 #include "platform/headless/testing/TestDisplay.h"
 #include "plugin/EditorRect.h"
@@ -37,6 +38,32 @@ TEST_F(ModuleEditor, OpensOnTheHostsDisplayAndPaintsThePanel) {
   EXPECT_NE(snapshot(display), blank);
   effect.dispatch(OP_EDITOR_CLOSE);
   EXPECT_TRUE(display.children().empty());
+}
+
+// An idle left open all evening must cost next to nothing: with nothing changed it asks for no
+// paint and draws no pixel, while a host's change still shows at the very next idle.
+TEST_F(ModuleEditor, AnIdleWithNothingChangedDrawsNothingAndAChangeShowsAtTheNext) {
+  HostedEffect effect(host.entry(), host);
+  headless::Display display(panel::width, panel::height);
+  effect.dispatch(OP_EDITOR_OPEN, 0, 0, display.window());
+  display.paintAll();
+  effect.dispatch(OP_EDITOR_IDLE);
+  display.paintAll();
+  std::vector<uint32_t> settled = snapshot(display);
+  display.resetTouchedPixels();
+  for (int32_t i = 0; i < 5; i++) {
+    effect.dispatch(OP_EDITOR_IDLE);
+    EXPECT_EQ(display.paintAll(), 0) << "idle " << i;
+  }
+  EXPECT_EQ(display.touchedPixels(), 0);
+  EXPECT_EQ(snapshot(display), settled);
+
+  effect.setParam(ParamFeedback, effect.param(ParamFeedback) > 0.5f ? 0.1f : 0.9f);
+  effect.dispatch(OP_EDITOR_IDLE);
+  display.paintAll();
+  EXPECT_GT(display.touchedPixels(), 0);
+  EXPECT_NE(snapshot(display), settled);
+  effect.dispatch(OP_EDITOR_CLOSE);
 }
 
 TEST_F(ModuleEditor, ItsWindowTakesDropsThatNoViewOfThePanelKeeps) {
