@@ -296,18 +296,19 @@ void PluginEditor::rebuildCurves() {
   curveDisplay->setCurve(1, ripple.data(), curves::curveLength);
 }
 
-// With Sync on the note menu lies over the Speed read-out, so a click there picks a note. While in
-// the frame, the frame holds a reference of its own; the editor keeps the one it made the menu with.
+// With Sync on the note menu lies over the Speed read-out, so a click there picks a note, and takes
+// its place in the focus order. While in the frame, the frame holds a reference of its own; the
+// editor keeps the one it made the menu with.
 void PluginEditor::placeNoteMenu(bool syncOn) {
   if (noteMenu == nullptr) return;
   bool inFrame = frame->holdsView(noteMenu);
   if (syncOn && !inFrame) {
     noteMenu->retain();
     if (!frame->appendView(noteMenu)) noteMenu->release();
-  } else if (!syncOn && inFrame) {
-    frame->detachView(noteMenu, true);
   }
+  // Ordered while both are in the frame, so that a focus on one passes to the other.
   orderFocus(syncOn);
+  if (!syncOn && inFrame) frame->detachView(noteMenu, true);
 }
 
 void PluginEditor::orderFocus(bool syncOn) {
