@@ -546,6 +546,7 @@ TEST_F(UiHostKeys, KeysReachTheHostUnlessAFocusedControlUsesThem) {
 
   xclient::xdotool(withWindow("mousemove --window %W 35 176 click 1", ui->widget()));
   pumpFor(*ui, std::chrono::milliseconds(100));
+  // The click itself is a drag that may move the knob: what follows is the keys' alone.
   log.written.clear();
   log.touched.clear();
   xclient::xdotool("key Up");
@@ -572,6 +573,8 @@ TEST_F(UiHostKeys, TabThenEnterTypesAValueIntoTheReadout) {
   pumpFor(*ui, std::chrono::milliseconds(50));
   xclient::xdotool(withWindow("mousemove --window %W 35 176 click 1", ui->widget()));
   pumpFor(*ui, std::chrono::milliseconds(100));
+  log.written.clear();
+  log.touched.clear();
   xclient::xdotool("key Tab Return");
   pumpFor(*ui, std::chrono::milliseconds(100));
   xclient::xdotool("type --delay 20 42");
