@@ -77,7 +77,7 @@ void Frame::paintArea(Canvas* canvas, Rect area) {
     if (views[i]->overlaps(area)) views[i]->paintArea(canvas, area);
   }
   if (modalView_ && modalView_->overlaps(area)) modalView_->paint(canvas);
-  if (keyFocus_ && platform::logicalCover(focusRingRect(keyFocus_), displayScale).overlaps(area)) {
+  if (ringShown_ && keyFocus_ && platform::logicalCover(focusRingRect(keyFocus_), displayScale).overlaps(area)) {
     paintFocusRing(canvas);
   }
 }
@@ -143,6 +143,7 @@ void Frame::onMouseDown(Canvas* canvas, Point where) {
     return;
   }
   View* hit = topmostEnabledViewAt(where);
+  ringShown_ = false;
   setKeyFocus(hit && focusable(hit) ? hit : nullptr);
   if (hit) hit->onMouseDown(canvas, where);
 }
@@ -188,6 +189,7 @@ bool Frame::pressKey(const platform::KeyEvent& key) {
     View* next = nextInFocusOrder((key.state & KeyShift) != 0);
     if (next == nullptr) return false;
     setKeyFocus(next);
+    showFocusRing();
     return true;
   }
   if (keyFocus_ == nullptr) return false;
@@ -195,8 +197,22 @@ bool Frame::pressKey(const platform::KeyEvent& key) {
     setKeyFocus(nullptr);
     return true;
   }
-  WindowCanvas canvas(this, window);
-  return keyFocus_->onKeyDown(canvas.get(), key);
+  ViewWatch watch(this);
+  bool used;
+  {
+    WindowCanvas canvas(this, window);
+    used = keyFocus_->onKeyDown(canvas.get(), key);
+  }
+  if (used && watch.survived()) showFocusRing();
+  return used;
+}
+
+// A focus the pointer gave shows no ring until the keyboard is used, so that working with the mouse
+// alone changes no picture beyond what the controls show.
+void Frame::showFocusRing() {
+  if (ringShown_ || keyFocus_ == nullptr) return;
+  ringShown_ = true;
+  repaintRingArea(keyFocus_);
 }
 
 Rect Frame::focusRingRect(View* view) const {
@@ -208,7 +224,7 @@ Rect Frame::focusRingRect(View* view) const {
 
 // Four bars of whole device pixels, so the ring is as sharp at every scale as at the normal one.
 void Frame::paintFocusRing(Canvas* canvas) {
-  if (keyFocus_ == nullptr || modalView_ || canvas == nullptr || canvas->deviceContext == nullptr) return;
+  if (!ringShown_ || keyFocus_ == nullptr || modalView_ || canvas == nullptr || canvas->deviceContext == nullptr) return;
   Rect outer = focusRingRect(keyFocus_);
   int32_t width = platform::devicePixels(focusRingWidth, displayScale);
   platform::NativeBrush brush = platform::createSolidBrush(focusRingColor.nativeValue());

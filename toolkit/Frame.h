@@ -77,7 +77,7 @@ class Frame : public View {
   void moveFocusTo(View* view);
 
   // The keyboard focus, apart from focusView (which a view holds while it edits or shows a menu):
-  // the view the keys go to, drawn with a ring. Tab and Shift+Tab go through the views of the focus
+  // the view the keys go to, drawn with a ring once the keyboard is used. Tab and Shift+Tab go through the views of the focus
   // order that are in the frame and take the mouse, round and round; a press focuses the view it
   // hits if it is in the order and otherwise leaves no focus. While a view has the focus the window
   // holds the keyboard; without one, keys go to the host.
@@ -129,12 +129,14 @@ class Frame : public View {
   void paintFocusRing(Canvas* canvas);
   // Paints the frame under the ring of `view`, and the ring of the focused view over it.
   void repaintRingArea(View* view);
+  void showFocusRing();
 
   int32_t viewCount_ = 0;
   View* modalView_ = nullptr;
   View* focusView_ = nullptr;
   View* pointerHolder_ = nullptr;
   View* keyFocus_ = nullptr;
+  bool ringShown_ = false;
   std::vector<View*> focusOrder_;
   // The parameters of the edits begun and not yet ended, one entry per begin.
   std::vector<int32_t> openEdits_;

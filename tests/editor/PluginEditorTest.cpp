@@ -624,13 +624,20 @@ TEST_F(PanelKeys, WithoutAFocusKeysAreNotUsedAndEscapeGivesTheKeyboardBack) {
   EXPECT_EQ(display.keyboardHolder(), nullptr);
 }
 
-TEST_F(PanelKeys, AClickFocusesWhatItHitsAndAClickElsewhereNothing) {
+// The ring shows once the keyboard is used, so a click alone changes no picture.
+TEST_F(PanelKeys, AClickFocusesWhatItHitsWithoutARingAndAClickElsewhereNothing) {
   open();
   Rect knob = editor().control(ParamTone)->bounds;
+  Point ring{knob.left - 2, knob.top - 2};
+  uint32_t unringed = display.pixel(ring.x, ring.y);
   click(centreOf(knob));
   EXPECT_EQ(focused(), editor().control(ParamTone));
+  EXPECT_EQ(display.pixel(ring.x, ring.y), unringed);
+  key(KeyCode::Up);
+  EXPECT_NE(display.pixel(ring.x, ring.y), unringed);
   click({2, 2});
   EXPECT_EQ(focused(), nullptr);
+  EXPECT_EQ(display.pixel(ring.x, ring.y), unringed);
 }
 
 struct KeyCase {
