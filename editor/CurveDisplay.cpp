@@ -116,6 +116,26 @@ void CurveDisplay::onMouseMoved(Canvas* canvas, Point where, int32_t state) {
   if (valueX != previous.x || valueY != previous.y) notifyListener(canvas);
 }
 
+bool CurveDisplay::onKeyDown(Canvas* canvas, const platform::KeyEvent& key) {
+  if (!isMouseEnabled()) return false;
+  float step = (key.state & KeyShift) ? fineKeyStep : keyStep;
+  DragValues next{valueX, valueY};
+  switch (key.code) {
+    case platform::KeyCode::Left: next.x -= step; break;
+    case platform::KeyCode::Right: next.x += step; break;
+    case platform::KeyCode::Up: next.y += step; break;
+    case platform::KeyCode::Down: next.y -= step; break;
+    default: return false;
+  }
+  next = {withinUnitRange(next.x), withinUnitRange(next.y)};
+  if (next.x == valueX && next.y == valueY) return true;
+  if (!survives(this, [this] { beginEdits(); })) return true;
+  valueX = next.x;
+  valueY = next.y;
+  if (notifyListener(canvas)) endEdits();
+  return true;
+}
+
 void CurveDisplay::beginEdits() { editEachGesture(true); }
 void CurveDisplay::endEdits() { editEachGesture(false); }
 

@@ -17,6 +17,9 @@ class CurveDisplay : public Control {
   void paint(Canvas* canvas) override;
   void onMouseDown(Canvas* canvas, Point where) override;
   void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
+  // The arrows move the pad's point as a drag does (left and right valueX, up and down valueY), each
+  // key one gesture of both parameters.
+  bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key) override;
 
   // Non-zero `which` sets curve 1, zero curve 0.
   virtual void setCurveColor(int32_t which, Color color);

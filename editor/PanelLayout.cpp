@@ -39,6 +39,17 @@ const Item items[] = {
 
 const int32_t itemCount = sizeof items / sizeof items[0];
 
+const FocusStop focusOrder[] = {
+    {Kind::CurveDisplay, None},          {Kind::Button, ParamEnableSpeed},   {Kind::Button, ParamMonoStereo},
+    {Kind::Button, ParamSync},           {Kind::Knob, ParamFeedback},        {Kind::Readout, ParamFeedback},
+    {Kind::Knob, ParamSharpness},        {Kind::Readout, ParamSharpness},    {Kind::Knob, ParamTone},
+    {Kind::Readout, ParamTone},          {Kind::Knob, ParamSpeed},           {Kind::Readout, ParamSpeed},
+    {Kind::Slider, ParamOutputLevel},    {Kind::Readout, ParamOutputLevel},  {Kind::Slider, ParamMixLevel},
+    {Kind::Readout, ParamMixLevel},
+};
+
+const int32_t focusStopCount = sizeof focusOrder / sizeof focusOrder[0];
+
 const Item* find(Kind kind, int32_t parameter) {
   for (const Item& item : items) {
     if (item.kind == kind && item.parameter == parameter) return &item;

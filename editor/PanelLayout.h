@@ -36,6 +36,16 @@ struct Item {
 extern const Item items[];
 extern const int32_t itemCount;
 
+// The order Tab takes through the panel, as a player reads it: the curves, the switches, each knob
+// and its read-out from left to right, each slider and its read-out. A stop names a kind and the
+// parameter its entry shows (None for the curves).
+struct FocusStop {
+  Kind kind;
+  int32_t parameter;
+};
+extern const FocusStop focusOrder[];
+extern const int32_t focusStopCount;
+
 // The entry of a kind that shows the parameter; null when the panel has none.
 const Item* find(Kind kind, int32_t parameter);
 // The entry whose tag this is; null when none has it.

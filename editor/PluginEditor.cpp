@@ -4,7 +4,9 @@
 #include <map>
 #include <new>
 #include <utility>
+#include <vector>
 
+#include "core/FactoryPrograms.h"
 #include "core/NoteTable.h"
 #include "core/Version.h"
 #include "editor/CurveDisplay.h"
@@ -29,6 +31,8 @@ constexpr Point aboutCaptionOrigin{0, 160};
 // A slider's handle travels from the top of its rectangle (value 1) down to its bottom less the
 // handle's height (value 0); a click without a drag sends it home to 1.
 constexpr float sliderHomeValue = 1.0f;
+// Page Up and Page Down move a synced Speed three notes at a time, as a wheel turn of three notches.
+constexpr float notesPerCoarseKeyStep = 3.0f;
 
 // Lets go of a bitmap the editor holds; the slot is empty afterwards.
 void letGo(Bitmap*& bitmap) {
@@ -100,6 +104,7 @@ int32_t PluginEditor::attachWindow(void* parent) {
   }
   frame->setBackgroundBitmap(background_);
   buildLayout(background_);
+  orderFocus(false);
   pullParameters();
   // What the host changed before the panel opened is shown by the pull.
   if (ownerEffect) ownerEffect->takeHostChanges();
@@ -123,6 +128,10 @@ void PluginEditor::buildItem(const panel::Item& item, Bitmap* background, Loaned
     case panel::Kind::NoteMenu: return makeNoteMenu(item);
   }
   if (!adopt(made)) return;
+  if (isParam(item.parameter)) {
+    made->setEditIndex(item.parameter);
+    made->setResetValue(controlPosition(item.parameter, defaultValue(item.parameter)));
+  }
   if (item.kind == panel::Kind::Readout) {
     readouts_[item.parameter] = static_cast<TextField*>(made);
   } else if (isParam(item.parameter)) {
@@ -191,6 +200,7 @@ void PluginEditor::makeNoteMenu(const panel::Item& item) {
     if (startsNoteGroup(i)) noteMenu->appendSeparator();
     noteMenu->appendItem(noteTable[i].name, -1);
   }
+  noteMenu->setEditIndex(item.parameter);
 }
 
 bool PluginEditor::adopt(Control* control) {
@@ -268,6 +278,7 @@ void PluginEditor::followParameter(int32_t index) {
     case ParamSync:
       showParameter(ParamSpeed);
       placeNoteMenu(isOn(value));
+      setSpeedKeySteps(isOn(value));
       break;
     case ParamSpeed:
       if (noteMenu) noteMenu->selectItem(noteIndexForSpeed(value), false);
@@ -285,16 +296,47 @@ void PluginEditor::rebuildCurves() {
   curveDisplay->setCurve(1, ripple.data(), curves::curveLength);
 }
 
-// With Sync on the note menu lies over the Speed read-out, so a click there picks a note. While in
-// the frame, the frame holds a reference of its own; the editor keeps the one it made the menu with.
+// With Sync on the note menu lies over the Speed read-out, so a click there picks a note, and takes
+// its place in the focus order. While in the frame, the frame holds a reference of its own; the
+// editor keeps the one it made the menu with.
 void PluginEditor::placeNoteMenu(bool syncOn) {
   if (noteMenu == nullptr) return;
   bool inFrame = frame->holdsView(noteMenu);
   if (syncOn && !inFrame) {
     noteMenu->retain();
     if (!frame->appendView(noteMenu)) noteMenu->release();
-  } else if (!syncOn && inFrame) {
-    frame->detachView(noteMenu, true);
+  }
+  // Ordered while both are in the frame, so that a focus on one passes to the other.
+  orderFocus(syncOn);
+  if (!syncOn && inFrame) frame->detachView(noteMenu, true);
+}
+
+void PluginEditor::orderFocus(bool syncOn) {
+  std::vector<View*> order;
+  for (int32_t i = 0; i < panel::focusStopCount; i++) {
+    if (View* view = focusStop(panel::focusOrder[i], syncOn)) order.push_back(view);
+  }
+  frame->setFocusOrder(std::move(order));
+}
+
+View* PluginEditor::focusStop(const panel::FocusStop& stop, bool syncOn) const {
+  switch (stop.kind) {
+    case panel::Kind::CurveDisplay: return curveDisplay;
+    case panel::Kind::Readout:
+      if (stop.parameter == ParamSpeed && syncOn && noteMenu) return noteMenu;
+      return readouts_[stop.parameter];
+    default: return controls_[stop.parameter];
+  }
+}
+
+void PluginEditor::setSpeedKeySteps(bool syncOn) {
+  Control* knob = controls_[ParamSpeed];
+  if (knob == nullptr) return;
+  if (syncOn) {
+    knob->setKeySteps(speedPerNote(), speedPerNote(), speedPerNote() * notesPerCoarseKeyStep);
+  } else {
+    knob->setKeySteps(Control::defaultKeyStep * Control::fineKeyFactor, Control::defaultKeyStep,
+                      Control::defaultKeyStep * Control::coarseKeyFactor);
   }
 }
 

@@ -13,6 +13,7 @@ class Control;
 class CurveDisplay;
 class PopupMenu;
 class TextField;
+class View;
 
 // The editor of the Dravenhol effect: the panel of editor/PanelLayout.def, kept in step with the
 // nine parameters both ways. A control moved by the user sets its parameter through the effect,
@@ -57,6 +58,11 @@ class PluginEditor : public GuiEditorBase, public ValueListener {
   void followParameter(int32_t index);
   void rebuildCurves();
   void placeNoteMenu(bool syncOn);
+  // The frame's focus order, with the note menu in the Speed read-out's place while it lies over it.
+  void orderFocus(bool syncOn);
+  View* focusStop(const panel::FocusStop& stop, bool syncOn) const;
+  // The Speed knob's keys step by one note while Sync is on.
+  void setSpeedKeySteps(bool syncOn);
   void pullParameters();
   bool syncIsOn() const { return isOn(values_[ParamSync]); }
   // The parameter a control stands for, and the value its state means; false for other views.

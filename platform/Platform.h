@@ -3,6 +3,7 @@
 
 #include "platform/DisplayScale.h"
 #include "platform/Geometry.h"
+#include "platform/KeyEvent.h"
 
 // Everything the toolkit asks of a windowing and drawing system. Each backend folder (win32,
 // headless) implements all of it; nothing else in the project talks to a windowing system.
@@ -109,6 +110,9 @@ class WindowEvents {
   virtual bool wheelTurned(Point where, float distance, int32_t state) = 0;
   // Something else took the pointer away from the window before the release.
   virtual void pointerCaptureLost() = 0;
+  // A key went down while the keys reach the window; true when a view used it, so that the window
+  // system can hand a key nobody used on to the window's owner.
+  virtual bool keyPressed(const KeyEvent& key) = 0;
   virtual void windowDestroyed() = 0;
   // A popup menu item drawn by its owner asks for its size (width in x, height in y), then to be
   // drawn; false leaves it to the system. State: 1 checked, 2 disabled, 4 selected.
@@ -129,6 +133,9 @@ Rect windowScreenRect(NativeWindow window);
 void capturePointer(NativeWindow window);
 // Harmless when the window does not hold the pointer.
 void releasePointer(NativeWindow window);
+// While held, the keyboard's keys go to the window rather than to the host around it; letting go
+// gives them back. A system whose hosts keep the keyboard to themselves may ignore it.
+void holdKeyboard(NativeWindow window, bool hold);
 
 // ---- Drag and drop into a frame window ----
 // A window that takes drops hands each one to these, with the items described in

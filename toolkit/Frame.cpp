@@ -12,6 +12,11 @@
 namespace {
 
 constexpr int32_t viewListStep = 10;
+// The focus ring: a logical pixel wide, a logical pixel clear of the view, in a colour no control of
+// the panel shows, so it reads on the dark wells and the light face alike.
+constexpr int32_t focusRingGap = 1;
+constexpr int32_t focusRingWidth = 1;
+constexpr Color focusRingColor{255, 170, 0, 0};
 
 }  // namespace
 
@@ -24,6 +29,8 @@ Frame::Frame(Rect bounds, platform::NativeWindow parent, FrameOwner* editor)
 // A drag still going ends first, while the views and the editor it reports to are all there; so do
 // edits the host heard begin and no drag will end (the frame was closed in the middle of a gesture).
 Frame::~Frame() {
+  if (keyFocus_ && window) platform::holdKeyboard(window, false);
+  keyFocus_ = nullptr;
   endPointerHold();
   endOpenEdits();
   setPointer(PointerDefault);
@@ -60,6 +67,7 @@ void Frame::paint(Canvas* canvas) {
   if (background) background->blit(canvas, {0, 0, background->width(), background->height()}, {0, 0});
   for (int32_t i = 0; i < viewCount_; i++) views[i]->paint(canvas);
   if (modalView_) modalView_->paint(canvas);
+  paintFocusRing(canvas);
 }
 
 void Frame::paintArea(Canvas* canvas, Rect area) {
@@ -69,6 +77,9 @@ void Frame::paintArea(Canvas* canvas, Rect area) {
     if (views[i]->overlaps(area)) views[i]->paintArea(canvas, area);
   }
   if (modalView_ && modalView_->overlaps(area)) modalView_->paint(canvas);
+  if (ringShown_ && keyFocus_ && platform::logicalCover(focusRingRect(keyFocus_), displayScale).overlaps(area)) {
+    paintFocusRing(canvas);
+  }
 }
 
 void Frame::refresh(Canvas* canvas) {
@@ -123,14 +134,114 @@ View* Frame::topmostEnabledViewAt(Point where) {
   return nullptr;
 }
 
-// A press while a view holds the pointer belongs to that view's drag, which ignores it.
+// A press while a view holds the pointer belongs to that view's drag, which ignores it. The
+// keyboard focus moves before the view hears the press, whose handling may not return soon (a menu).
 void Frame::onMouseDown(Canvas* canvas, Point where) {
   if (pointerHolder_ || !loseFocus()) return;
   if (modalView_) {
     if (modalView_->containsPoint(where)) modalView_->onMouseDown(canvas, where);
     return;
   }
-  if (View* hit = topmostEnabledViewAt(where)) hit->onMouseDown(canvas, where);
+  View* hit = topmostEnabledViewAt(where);
+  ringShown_ = false;
+  setKeyFocus(hit && focusable(hit) ? hit : nullptr);
+  if (hit) hit->onMouseDown(canvas, where);
+}
+
+void Frame::setFocusOrder(std::vector<View*> order) {
+  auto held = std::find(focusOrder_.begin(), focusOrder_.end(), keyFocus_);
+  size_t place = static_cast<size_t>(held - focusOrder_.begin());
+  focusOrder_ = std::move(order);
+  if (keyFocus_ == nullptr || focusable(keyFocus_)) return;
+  setKeyFocus(place < focusOrder_.size() && focusable(focusOrder_[place]) ? focusOrder_[place] : nullptr);
+}
+
+bool Frame::focusable(View* view) {
+  return view && holdsView(view) && view->isMouseEnabled() &&
+         std::find(focusOrder_.begin(), focusOrder_.end(), view) != focusOrder_.end();
+}
+
+void Frame::setKeyFocus(View* view) {
+  if (view == keyFocus_) return;
+  View* previous = std::exchange(keyFocus_, view);
+  if (window && (previous == nullptr) != (view == nullptr)) platform::holdKeyboard(window, view != nullptr);
+  if (previous) repaintRingArea(previous);
+  if (view) repaintRingArea(view);
+}
+
+// Without a focus, Tab starts at the first view and Shift+Tab at the last.
+View* Frame::nextInFocusOrder(bool backwards) {
+  auto count = static_cast<int32_t>(focusOrder_.size());
+  auto held = std::find(focusOrder_.begin(), focusOrder_.end(), keyFocus_);
+  int32_t at = held == focusOrder_.end() ? (backwards ? count : -1) : static_cast<int32_t>(held - focusOrder_.begin());
+  for (int32_t step = 1; step <= count; step++) {
+    int32_t index = ((at + (backwards ? -step : step)) % count + count) % count;
+    if (focusable(focusOrder_[static_cast<size_t>(index)])) return focusOrder_[static_cast<size_t>(index)];
+  }
+  return nullptr;
+}
+
+// A modal view keeps the keys from the panel under it.
+bool Frame::pressKey(const platform::KeyEvent& key) {
+  if (modalView_ || pointerHolder_ || !windowAlive) return false;
+  bool plain = (key.state & (KeyControl | KeyAlt)) == 0;
+  if (key.code == platform::KeyCode::Tab && plain) {
+    View* next = nextInFocusOrder((key.state & KeyShift) != 0);
+    if (next == nullptr) return false;
+    setKeyFocus(next);
+    showFocusRing();
+    return true;
+  }
+  if (keyFocus_ == nullptr) return false;
+  if (key.code == platform::KeyCode::Escape && plain) {
+    setKeyFocus(nullptr);
+    return true;
+  }
+  ViewWatch watch(this);
+  bool used;
+  {
+    WindowCanvas canvas(this, window);
+    used = keyFocus_->onKeyDown(canvas.get(), key);
+  }
+  if (used && watch.survived()) showFocusRing();
+  return used;
+}
+
+// A focus the pointer gave shows no ring until the keyboard is used, so that working with the mouse
+// alone changes no picture beyond what the controls show.
+void Frame::showFocusRing() {
+  if (ringShown_ || keyFocus_ == nullptr) return;
+  ringShown_ = true;
+  repaintRingArea(keyFocus_);
+}
+
+Rect Frame::focusRingRect(View* view) const {
+  constexpr int32_t margin = focusRingGap + focusRingWidth;
+  return platform::deviceRect({view->bounds.left - margin, view->bounds.top - margin, view->bounds.right + margin,
+                               view->bounds.bottom + margin},
+                              displayScale);
+}
+
+// Four bars of whole device pixels, so the ring is as sharp at every scale as at the normal one.
+void Frame::paintFocusRing(Canvas* canvas) {
+  if (!ringShown_ || keyFocus_ == nullptr || modalView_ || canvas == nullptr || canvas->deviceContext == nullptr) return;
+  Rect outer = focusRingRect(keyFocus_);
+  int32_t width = platform::devicePixels(focusRingWidth, displayScale);
+  platform::NativeBrush brush = platform::createSolidBrush(focusRingColor.nativeValue());
+  if (brush == nullptr) return;
+  platform::fillRect(canvas->deviceContext, {outer.left, outer.top, outer.right, outer.top + width}, brush);
+  platform::fillRect(canvas->deviceContext, {outer.left, outer.bottom - width, outer.right, outer.bottom}, brush);
+  platform::fillRect(canvas->deviceContext, {outer.left, outer.top + width, outer.left + width, outer.bottom - width},
+                     brush);
+  platform::fillRect(canvas->deviceContext,
+                     {outer.right - width, outer.top + width, outer.right, outer.bottom - width}, brush);
+  platform::deleteObject(brush);
+}
+
+void Frame::repaintRingArea(View* view) {
+  if (window == nullptr || !windowAlive || firstPaintPending) return;
+  WindowCanvas canvas(this, window);
+  paintArea(canvas.get(), platform::logicalCover(focusRingRect(view), displayScale));
 }
 
 void Frame::capturePointer(View* view) {
@@ -212,6 +323,7 @@ bool Frame::detachView(View* view, bool andRelease) {
     if (views[i] != view) continue;
     if (pointerHolder_ == view && !survives(this, [this] { endPointerHold(); })) return true;
     if (focusView_ == view) focusView_ = nullptr;
+    if (keyFocus_ == view) setKeyFocus(nullptr);
     letGo(view, andRelease);
     for (int32_t j = i + 1; j < viewCount_; j++) views[j - 1] = views[j];
     viewCount_--;
@@ -223,6 +335,7 @@ bool Frame::detachView(View* view, bool andRelease) {
 bool Frame::detachAllViews(bool andRelease) {
   if (!survives(this, [this] { endPointerHold(); })) return true;
   focusView_ = nullptr;
+  setKeyFocus(nullptr);
   if (views == nullptr) return true;
   for (int32_t i = 0; i < viewCount_; i++) letGo(views[i], andRelease);
   std::free(views);

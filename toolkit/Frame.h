@@ -75,6 +75,18 @@ class Frame : public View {
   View* focusView() { return focusView_; }
   // focusView names the new view already while the previous one hears focusLost.
   void moveFocusTo(View* view);
+
+  // The keyboard focus, apart from focusView (which a view holds while it edits or shows a menu):
+  // the view the keys go to, drawn with a ring once the keyboard is used. Tab and Shift+Tab go through the views of the focus
+  // order that are in the frame and take the mouse, round and round; a press focuses the view it
+  // hits if it is in the order and otherwise leaves no focus. While a view has the focus the window
+  // holds the keyboard; without one, keys go to the host.
+  void setFocusOrder(std::vector<View*> order);
+  // A view that takes the place of the focused one in a new order gets the focus.
+  void setKeyFocus(View* view);
+  View* keyFocus() const { return keyFocus_; }
+  // A key for the focused view; Tab moves the focus and Escape lets go of it. True when used.
+  bool pressKey(const platform::KeyEvent& key);
   // The host's edit gestures, counted here: an end reaches the host only for an edit this frame
   // began and has not ended, and the frame's destruction ends every edit still open, so the host's
   // gestures balance however a view's drag was cut short.
@@ -110,11 +122,22 @@ class Frame : public View {
   // Detaches a view from the frame: it hears detachedFrom and no longer names the frame as its own.
   void letGo(View* view, bool andRelease);
   View* topmostEnabledViewAt(Point where);
+  bool focusable(View* view);
+  View* nextInFocusOrder(bool backwards);
+  // The ring around a view, in the device pixels of the frame's window.
+  Rect focusRingRect(View* view) const;
+  void paintFocusRing(Canvas* canvas);
+  // Paints the frame under the ring of `view`, and the ring of the focused view over it.
+  void repaintRingArea(View* view);
+  void showFocusRing();
 
   int32_t viewCount_ = 0;
   View* modalView_ = nullptr;
   View* focusView_ = nullptr;
   View* pointerHolder_ = nullptr;
+  View* keyFocus_ = nullptr;
+  bool ringShown_ = false;
+  std::vector<View*> focusOrder_;
   // The parameters of the edits begun and not yet ended, one entry per begin.
   std::vector<int32_t> openEdits_;
   FrameWindow windowEvents_{this};

@@ -57,6 +57,11 @@ bool FrameWindow::wheelTurned(Point where, float distance, int32_t state) {
 
 void FrameWindow::pointerCaptureLost() { frame_->onMouseCaptureLost(); }
 
+bool FrameWindow::keyPressed(const platform::KeyEvent& key) {
+  frame_->pointerState = key.state;
+  return frame_->pressKey(key);
+}
+
 void FrameWindow::windowDestroyed() {
   frame_->windowAlive = false;
   frame_->parentWindow = nullptr;

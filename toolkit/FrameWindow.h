@@ -17,6 +17,7 @@ class FrameWindow final : public platform::WindowEvents, public platform::DropEv
   void buttonReleased(Point where, int32_t state) override;
   bool wheelTurned(Point where, float distance, int32_t state) override;
   void pointerCaptureLost() override;
+  bool keyPressed(const platform::KeyEvent& key) override;
   void windowDestroyed() override;
   bool measureMenuItem(intptr_t itemData, Point& size) override;
   bool drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, platform::NativeContext context,

@@ -67,3 +67,4 @@ int32_t View::retainCount() { return refCount; }
 void View::onMouseMoved(Canvas*, Point, int32_t) {}
 void View::onMouseUp(Canvas*, Point, int32_t) {}
 void View::onMouseCaptureLost() {}
+bool View::onKeyDown(Canvas*, const platform::KeyEvent&) { return false; }

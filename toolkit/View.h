@@ -3,6 +3,7 @@
 
 #include "platform/DropKinds.h"
 #include "platform/Geometry.h"
+#include "platform/KeyEvent.h"
 
 class Canvas;
 class Frame;
@@ -53,6 +54,8 @@ class View {
   virtual void onMouseMoved(Canvas* canvas, Point where, int32_t state);
   virtual void onMouseUp(Canvas* canvas, Point where, int32_t state);
   virtual void onMouseCaptureLost();
+  // A key pressed while the view has the keyboard focus (Frame::setKeyFocus); true when it used it.
+  virtual bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key);
 
   int32_t refCount = 1;
   Rect bounds;

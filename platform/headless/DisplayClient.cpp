@@ -53,6 +53,10 @@ void releasePointer(NativeWindow window) {
   if (window) window->server->releasePointer(window);
 }
 
+void holdKeyboard(NativeWindow window, bool hold) {
+  if (window) window->server->holdKeyboard(window, hold);
+}
+
 DisplayScale displayScaleOf(NativeWindow window) {
   headless::DisplayServer* server = serverOf(window);
   return server ? server->displayScale() : DisplayScale::Normal;

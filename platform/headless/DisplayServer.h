@@ -32,6 +32,9 @@ class DisplayServer {
   virtual void capturePointer(platform::NativeWindow window) = 0;
   // Nothing when another window holds the pointer.
   virtual void releasePointer(platform::NativeWindow window) = 0;
+  // The keys go to the window while it holds the keyboard; letting go of it is harmless for a window
+  // that does not.
+  virtual void holdKeyboard(platform::NativeWindow window, bool hold) = 0;
   virtual Point cursorPosition() = 0;
   virtual platform::NativeCursor currentCursor() = 0;
   virtual platform::NativeCursor systemCursor(int32_t kind) = 0;

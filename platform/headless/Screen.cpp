@@ -33,6 +33,7 @@ class ClosedDisplay final : public DisplayServer {
   bool acceptDrops(platform::NativeWindow, platform::DropEvents*) override { return false; }
   void capturePointer(platform::NativeWindow) override {}
   void releasePointer(platform::NativeWindow) override {}
+  void holdKeyboard(platform::NativeWindow, bool) override {}
   Point cursorPosition() override { return {0, 0}; }
   platform::NativeCursor currentCursor() override { return nullptr; }
   platform::NativeCursor systemCursor(int32_t) override { return nullptr; }
@@ -201,6 +202,28 @@ void Screen::releasePointer(platform::NativeWindow handle) {
   if (pointerHolder_ == windowOf(handle)) pointerHolder_ = nullptr;
 }
 
+void Screen::holdKeyboard(platform::NativeWindow handle, bool hold) {
+  Window* window = windowOf(handle);
+  if (hold && window->alive) {
+    keyboardHolder_ = window;
+  } else if (!hold && keyboardHolder_ == window) {
+    keyboardHolder_ = nullptr;
+  }
+}
+
+platform::NativeWindow Screen::keyboardHolder() const { return keyboardHolder_; }
+
+bool Screen::pressKey(const platform::KeyEvent& key) {
+  if (openEdit() != nullptr) return editKey(key);
+  Window* target = keyboardHolder_;
+  if (target == nullptr) {
+    for (Window* child : children_) {
+      if (child->alive && child->events) target = child;
+    }
+  }
+  return target && target->alive && target->events && target->events->keyPressed(key);
+}
+
 // The drop goes where the pointer lets go, and the window reads the pointer to learn where that is.
 platform::DropEvents* Screen::dropTargetAt(Point where) {
   Window* window = childAt(where);
@@ -224,6 +247,7 @@ bool Screen::acceptDrops(platform::NativeWindow handle, platform::DropEvents* ev
 void Screen::destroyChild(Window* child) {
   if (!child->alive) return;
   child->alive = false;
+  if (keyboardHolder_ == child) keyboardHolder_ = nullptr;
   if (pointerHolder_ == child) {
     pointerHolder_ = nullptr;
     if (child->events) child->events->pointerCaptureLost();
@@ -251,6 +275,7 @@ platform::NativeWindow Screen::createChildWindow(platform::NativeWindow parent, 
 void Screen::destroyChildWindow(platform::NativeWindow handle) {
   Window* window = windowOf(handle);
   if (pointerHolder_ == window) pointerHolder_ = nullptr;
+  if (keyboardHolder_ == window) keyboardHolder_ = nullptr;
   window->events = nullptr;
   window->editEvents = nullptr;
   bool wasShown = window->alive;

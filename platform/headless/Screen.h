@@ -59,6 +59,13 @@ class Screen : public DisplayServer {
   // The window holding the pointer, or none.
   platform::NativeWindow pointerHolder() const;
 
+  // A key press: an open edit control takes it (see below); otherwise it goes to the window holding
+  // the keyboard, else to the newest child window, as keys go to the window a desktop has focused.
+  // True when something used it.
+  bool pressKey(const platform::KeyEvent& key);
+  // The window holding the keyboard, or none.
+  platform::NativeWindow keyboardHolder() const;
+
   // The edit control open on this screen (the newest), or none; what it shows; and the keyboard's
   // part: typing replaces the selected text (all of it, when the control opens) or goes in at the
   // caret, the editing keys move the caret or delete, Enter and a focus change end editing, Escape
@@ -84,6 +91,7 @@ class Screen : public DisplayServer {
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
   void capturePointer(platform::NativeWindow window) override;
   void releasePointer(platform::NativeWindow window) override;
+  void holdKeyboard(platform::NativeWindow window, bool hold) override;
   platform::DisplayScale displayScale() override { return scale_; }
   Point cursorPosition() override { return pointer_; }
   platform::NativeCursor currentCursor() override { return shownCursor_; }
@@ -113,6 +121,7 @@ class Screen : public DisplayServer {
   bool deliverPaint(Window* child);
   void destroyChild(Window* child);
   Window* openEdit() const;
+  bool editKey(const platform::KeyEvent& key);
   void drawEdit(Window* edit);
 
   DisplayProbe* probe_;
@@ -129,6 +138,7 @@ class Screen : public DisplayServer {
   Point pointer_{0, 0};  // screen pixels
   int32_t pointerState_ = 0;
   Window* pointerHolder_ = nullptr;
+  Window* keyboardHolder_ = nullptr;
   std::unique_ptr<platform::CursorTag[]> cursors_;
   platform::NativeCursor shownCursor_;
 };

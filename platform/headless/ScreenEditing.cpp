@@ -88,6 +88,24 @@ void Screen::pressEscape() {
   edit->editEvents->editingEnds();
 }
 
+// An open edit control takes every key: its editing keys and what they type.
+bool Screen::editKey(const platform::KeyEvent& key) {
+  using platform::KeyCode;
+  switch (key.code) {
+    case KeyCode::Enter: pressEnter(); return true;
+    case KeyCode::Escape: pressEscape(); return true;
+    case KeyCode::Left: pressEditKey(EditKey::Left); return true;
+    case KeyCode::Right: pressEditKey(EditKey::Right); return true;
+    case KeyCode::Home: pressEditKey(EditKey::Home); return true;
+    case KeyCode::End: pressEditKey(EditKey::End); return true;
+    case KeyCode::Delete: pressEditKey(EditKey::Delete); return true;
+    case KeyCode::Backspace: pressEditKey(EditKey::Backspace); return true;
+    default:
+      if (key.text != 0) typeText(std::string(1, key.text));
+      return true;
+  }
+}
+
 void Screen::moveKeyboardFocusAway() {
   if (Window* edit = openEdit()) edit->editEvents->editingEnds();
 }

@@ -187,6 +187,10 @@ void releasePointer(NativeWindow window) {
   if (GetCapture() == hwnd(window)) ReleaseCapture();
 }
 
+// A host of the Windows plug-in interface keeps the keyboard: it offers the editor the keys it does
+// not use itself, and the editor's window never takes the focus from it.
+void holdKeyboard(NativeWindow, bool) {}
+
 Rect windowScreenRect(NativeWindow window) {
   RECT r{};
   GetWindowRect(hwnd(window), &r);

@@ -17,8 +17,9 @@ namespace x11 {
 // An X window id as a host hands it over.
 using WindowId = unsigned long;
 
-// A key the panel has no use of its own for (no read-out is being edited), which the owner of a
-// top-level window may bind to commands of its own: a digit, or paging up and down.
+// A key the panel did not use (no read-out is being edited and no focused control took it), which
+// the owner of a top-level window may bind to commands of its own: a digit, or paging up and down.
+// Inside a host's window every key the panel does not use goes to that window instead.
 enum class SpareKey { Digit0, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, PageUp, PageDown };
 
 class EditorDisplay {

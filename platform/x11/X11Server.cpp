@@ -52,34 +52,38 @@ int32_t flagsOf(unsigned state) {
   return flags;
 }
 
-// The editing keys a read-out's line editor knows; false for any other key.
-bool editKeyOf(KeySym symbol, headless::EditKey& key) {
+// The platform's code for an X key symbol; Other for a key it has none for.
+platform::KeyCode keyCodeOf(KeySym symbol) {
+  using platform::KeyCode;
   switch (symbol) {
-    case XK_BackSpace:
-      key = headless::EditKey::Backspace;
-      return true;
-    case XK_Delete:
-    case XK_KP_Delete:
-      key = headless::EditKey::Delete;
-      return true;
+    case XK_Tab:
+    case XK_ISO_Left_Tab:
+    case XK_KP_Tab: return KeyCode::Tab;
+    case XK_Return:
+    case XK_KP_Enter: return KeyCode::Enter;
+    case XK_Escape: return KeyCode::Escape;
+    case XK_space:
+    case XK_KP_Space: return KeyCode::Space;
+    case XK_Up:
+    case XK_KP_Up: return KeyCode::Up;
+    case XK_Down:
+    case XK_KP_Down: return KeyCode::Down;
     case XK_Left:
-    case XK_KP_Left:
-      key = headless::EditKey::Left;
-      return true;
+    case XK_KP_Left: return KeyCode::Left;
     case XK_Right:
-    case XK_KP_Right:
-      key = headless::EditKey::Right;
-      return true;
+    case XK_KP_Right: return KeyCode::Right;
+    case XK_Page_Up:
+    case XK_KP_Page_Up: return KeyCode::PageUp;
+    case XK_Page_Down:
+    case XK_KP_Page_Down: return KeyCode::PageDown;
     case XK_Home:
-    case XK_KP_Home:
-      key = headless::EditKey::Home;
-      return true;
+    case XK_KP_Home: return KeyCode::Home;
     case XK_End:
-    case XK_KP_End:
-      key = headless::EditKey::End;
-      return true;
-    default:
-      return false;
+    case XK_KP_End: return KeyCode::End;
+    case XK_Delete:
+    case XK_KP_Delete: return KeyCode::Delete;
+    case XK_BackSpace: return KeyCode::Backspace;
+    default: return KeyCode::Other;
   }
 }
 
@@ -290,27 +294,54 @@ void EditorDisplay::Server::releasePointer(platform::NativeWindow window) {
   XUngrabPointer(connection_, CurrentTime);
 }
 
+// An edit control and a panel holding the keyboard take keys first. A top-level window's owner
+// gets the spare keys nobody used; inside a host, every key the panel does not use goes back to the
+// host's window, as if the panel were not there (the host's own shortcuts keep working). A key the
+// host itself sent on is not sent back, so two windows never pass one key to and fro.
 void EditorDisplay::Server::handleKey(XKeyEvent& event) {
   char typed[typedCapacity] = {};
   KeySym symbol = NoSymbol;
   int length = XLookupString(&event, typed, static_cast<int>(sizeof typed - 1), &symbol, nullptr);
-  headless::EditKey key;
+  char text = length == 1 && typed[0] >= firstPrintable && typed[0] != deleteCharacter ? typed[0] : 0;
+  platform::KeyEvent key{keyCodeOf(symbol), text, flagsOf(event.state)};
+  bool panelTakesKeys = topLevel_ || editControl() != nullptr || keyboardHolder() != nullptr;
+  if (panelTakesKeys && pressKey(key)) return;
   SpareKey spare;
-  if (editControl() == nullptr && spareKeyOf(symbol, spare)) {
-    spareKeys_.push_back(spare);
-  } else if (symbol == XK_Return || symbol == XK_KP_Enter) {
-    pressEnter();
-  } else if (symbol == XK_Escape) {
-    pressEscape();
-  } else if (editKeyOf(symbol, key)) {
-    pressEditKey(key);
-  } else if (length > 0) {
-    std::string text;
-    for (int i = 0; i < length; i++) {
-      if (typed[i] >= firstPrintable && typed[i] != deleteCharacter) text += typed[i];
-    }
-    if (!text.empty()) typeText(text);
+  if (topLevel_) {
+    if (spareKeyOf(symbol, spare)) spareKeys_.push_back(spare);
+  } else if (!event.send_event) {
+    forwardToHost(event);
   }
+}
+
+void EditorDisplay::Server::forwardToHost(XKeyEvent event) {
+  if (gone_) return;
+  ErrorTrap trap(connection_);
+  event.window = parent_;
+  event.subwindow = None;
+  XEvent sent{};
+  sent.xkey = event;
+  XSendEvent(connection_, parent_, True, KeyPressMask, &sent);
+  XFlush(connection_);
+}
+
+// The panel takes the focus while one of its controls has it and gives it back after, so a host
+// whose window had it before finds it there again.
+void EditorDisplay::Server::holdKeyboard(platform::NativeWindow window, bool hold) {
+  headless::Screen::holdKeyboard(window, hold);
+  if (gone_) return;
+  ErrorTrap trap(connection_);
+  if (hold) {
+    takeFocus();
+  } else if (editControl() == nullptr && keyboardHolder() == nullptr) {
+    giveBackFocus();
+  }
+}
+
+void EditorDisplay::Server::takeFocus() {
+  if (!tookFocus_) XGetInputFocus(connection_, &focusBefore_, &revertBefore_);
+  tookFocus_ = true;
+  XSetInputFocus(connection_, window_, RevertToParent, CurrentTime);
 }
 
 // Taking the focus from the pointer's window also reports the focus leaving it, so what counts is
@@ -419,9 +450,7 @@ platform::NativeWindow EditorDisplay::Server::createEditControl(platform::Native
   platform::NativeWindow edit = headless::Screen::createEditControl(parent, area, text, alignment, font, events);
   if (edit != nullptr && !gone_) {
     ErrorTrap trap(connection_);
-    if (!tookFocus_) XGetInputFocus(connection_, &focusBefore_, &revertBefore_);
-    tookFocus_ = true;
-    XSetInputFocus(connection_, window_, RevertToParent, CurrentTime);
+    takeFocus();
   }
   return edit;
 }

@@ -38,6 +38,7 @@ class EditorDisplay::Server final : public headless::Screen {
   void dispatchOnePendingPaint() override;
   void capturePointer(platform::NativeWindow window) override;
   void releasePointer(platform::NativeWindow window) override;
+  void holdKeyboard(platform::NativeWindow window, bool hold) override;
   void showCursor(platform::NativeCursor cursor) override;
   uint32_t tickCount() override;
   void sleep(uint32_t millis) override;
@@ -53,6 +54,9 @@ class EditorDisplay::Server final : public headless::Screen {
   void handle(XEvent& event);
   void handleButtonPress(const XButtonEvent& event);
   void handleKey(XKeyEvent& event);
+  // Sends a key the panel did not use to the host's window.
+  void forwardToHost(XKeyEvent event);
+  void takeFocus();
   bool keyboardFocusLeft(const XFocusChangeEvent& event);
   void windowGone();
   void giveBackFocus();

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/FactoryPrograms.h"
+#include "core/NoteTable.h"
 #include "editor/PanelLayout.h"
 #include "hosting/EditLog.h"
 #include "support/PanelPoints.h"
@@ -571,5 +573,197 @@ TEST_P(DragsAtEveryScale, MoveTheControlsAndReadoutsAsAtTheNormalScale) {
 INSTANTIATE_TEST_SUITE_P(Table, DragsAtEveryScale,
                          testing::Values(platform::DisplayScale::OneAndAHalf, platform::DisplayScale::Double,
                                          platform::DisplayScale::Triple));
+
+}  // namespace
+
+namespace {
+
+using platform::KeyCode;
+
+class PanelKeys : public EditorFixture {
+ protected:
+  bool key(KeyCode code, int32_t state = 0, char text = 0) { return display.pressKey({code, text, state}); }
+  void tabs(int32_t count, int32_t state = 0) {
+    for (int32_t i = 0; i < count; i++) key(KeyCode::Tab, state);
+  }
+  View* focused() { return editor().frame->keyFocus(); }
+};
+
+TEST_F(PanelKeys, TabGoesThroughTheControlsInReadingOrderAndShiftTabBack) {
+  effect.setParamValue(ParamSync, 0.0f);
+  open();
+  PluginEditor& e = editor();
+  std::vector<View*> expected{e.curveDisplay,           e.control(ParamEnableSpeed), e.control(ParamMonoStereo),
+                              e.control(ParamSync),     e.control(ParamFeedback),    e.readout(ParamFeedback),
+                              e.control(ParamSharpness), e.readout(ParamSharpness),  e.control(ParamTone),
+                              e.readout(ParamTone),     e.control(ParamSpeed),       e.readout(ParamSpeed),
+                              e.control(ParamOutputLevel), e.readout(ParamOutputLevel), e.control(ParamMixLevel),
+                              e.readout(ParamMixLevel)};
+  EXPECT_EQ(focused(), nullptr);
+  for (View* view : expected) {
+    EXPECT_TRUE(key(KeyCode::Tab));
+    EXPECT_EQ(focused(), view);
+  }
+  key(KeyCode::Tab);
+  EXPECT_EQ(focused(), expected.front()) << "round again";
+  key(KeyCode::Tab, KeyShift);
+  EXPECT_EQ(focused(), expected.back());
+  EXPECT_TRUE(log.empty()) << "moving the focus edits nothing";
+}
+
+TEST_F(PanelKeys, WithoutAFocusKeysAreNotUsedAndEscapeGivesTheKeyboardBack) {
+  open();
+  EXPECT_FALSE(key(KeyCode::Up));
+  EXPECT_FALSE(key(KeyCode::Space));
+  EXPECT_EQ(display.keyboardHolder(), nullptr);
+  key(KeyCode::Tab);
+  EXPECT_NE(display.keyboardHolder(), nullptr) << "the panel holds the keyboard while a control has the focus";
+  EXPECT_FALSE(key(KeyCode::Other, 0, '5')) << "a key no control uses goes back to the host";
+  EXPECT_TRUE(key(KeyCode::Escape));
+  EXPECT_EQ(focused(), nullptr);
+  EXPECT_EQ(display.keyboardHolder(), nullptr);
+}
+
+// The ring shows once the keyboard is used, so a click alone changes no picture.
+TEST_F(PanelKeys, AClickFocusesWhatItHitsWithoutARingAndAClickElsewhereNothing) {
+  open();
+  Rect knob = editor().control(ParamTone)->bounds;
+  Point ring{knob.left - 2, knob.top - 2};
+  uint32_t unringed = display.pixel(ring.x, ring.y);
+  click(centreOf(knob));
+  EXPECT_EQ(focused(), editor().control(ParamTone));
+  EXPECT_EQ(display.pixel(ring.x, ring.y), unringed);
+  key(KeyCode::Up);
+  EXPECT_NE(display.pixel(ring.x, ring.y), unringed);
+  click({2, 2});
+  EXPECT_EQ(focused(), nullptr);
+  EXPECT_EQ(display.pixel(ring.x, ring.y), unringed);
+}
+
+struct KeyCase {
+  const char* name;
+  int32_t param;
+  float start;
+  KeyCode code;
+  int32_t state;
+  float expected;
+};
+
+class KeysOnAControl : public PanelKeys, public testing::WithParamInterface<KeyCase> {};
+
+// Each change is one gesture: begin, one automation, end.
+TEST_P(KeysOnAControl, SetTheValueAsOneGesture) {
+  const KeyCase& c = GetParam();
+  effect.setParamValue(c.param, c.start);
+  open();
+  editor().frame->setKeyFocus(editor().control(c.param));
+  EXPECT_TRUE(key(c.code, c.state));
+  EXPECT_NEAR(effect.paramValue(c.param), c.expected, 1e-5f) << c.name;
+  std::string index = std::to_string(c.param);
+  EXPECT_EQ(log, (std::vector<std::string>{"begin " + index, "automate " + index, "end " + index})) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeysOnAControl,
+    testing::Values(KeyCase{"up", ParamFeedback, 0.5f, KeyCode::Up, 0, 0.51f},
+                    KeyCase{"right", ParamFeedback, 0.5f, KeyCode::Right, 0, 0.51f},
+                    KeyCase{"down", ParamFeedback, 0.5f, KeyCode::Down, 0, 0.49f},
+                    KeyCase{"left", ParamFeedback, 0.5f, KeyCode::Left, 0, 0.49f},
+                    KeyCase{"fine up", ParamFeedback, 0.5f, KeyCode::Up, KeyShift, 0.501f},
+                    KeyCase{"page up", ParamTone, 0.5f, KeyCode::PageUp, 0, 0.6f},
+                    KeyCase{"page down", ParamTone, 0.05f, KeyCode::PageDown, 0, 0.0f},
+                    KeyCase{"home", ParamSharpness, 0.7f, KeyCode::Home, 0, 0.0f},
+                    KeyCase{"end", ParamSharpness, 0.2f, KeyCode::End, 0, 1.0f},
+                    KeyCase{"delete", ParamSharpness, 0.9f, KeyCode::Delete, 0, defaultValue(ParamSharpness)},
+                    KeyCase{"backspace", ParamMixLevel, 0.1f, KeyCode::Backspace, 0, defaultValue(ParamMixLevel)},
+                    KeyCase{"slider up", ParamOutputLevel, 0.5f, KeyCode::Up, 0, 0.51f},
+                    KeyCase{"slider end", ParamOutputLevel, 0.5f, KeyCode::End, 0, 1.0f},
+                    KeyCase{"space on a switch", ParamMonoStereo, 0.0f, KeyCode::Space, 0, 1.0f},
+                    KeyCase{"enter on a switch", ParamSync, 1.0f, KeyCode::Enter, 0, 0.0f}));
+
+TEST_F(PanelKeys, AKeyThatMovesNothingSendsNothingButIsStillUsed) {
+  effect.setParamValue(ParamFeedback, 1.0f);
+  open();
+  editor().frame->setKeyFocus(editor().control(ParamFeedback));
+  EXPECT_TRUE(key(KeyCode::Up));
+  EXPECT_TRUE(key(KeyCode::End));
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(key(KeyCode::Space)) << "a knob has no use for Space";
+}
+
+TEST_F(PanelKeys, SpeedWithSyncOnStepsByOneNote) {
+  effect.setParamValue(ParamSync, 1.0f);
+  effect.setParamValue(ParamSpeed, speedForNote(5));
+  open();
+  editor().frame->setKeyFocus(editor().control(ParamSpeed));
+  key(KeyCode::Up);
+  EXPECT_EQ(noteIndexForSpeed(effect.paramValue(ParamSpeed)), 6);
+  key(KeyCode::Down, KeyShift);
+  key(KeyCode::Down);
+  EXPECT_EQ(noteIndexForSpeed(effect.paramValue(ParamSpeed)), 4);
+  EXPECT_EQ(readout(editor().readout(ParamSpeed)), noteTable[4].name);
+}
+
+TEST_F(PanelKeys, EnterOnAReadoutTypesAValueAndEscapeLeavesItUnchanged) {
+  effect.setParamValue(ParamFeedback, 0.5f);
+  open();
+  editor().frame->setKeyFocus(editor().readout(ParamFeedback));
+  EXPECT_TRUE(key(KeyCode::Enter));
+  ASSERT_NE(display.editControl(), nullptr);
+  key(KeyCode::Other, 0, '2');
+  key(KeyCode::Other, 0, '0');
+  key(KeyCode::Escape);
+  EXPECT_EQ(display.editControl(), nullptr);
+  EXPECT_FLOAT_EQ(effect.paramValue(ParamFeedback), 0.5f);
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(focused(), editor().readout(ParamFeedback)) << "Escape in the box leaves the focus where it was";
+
+  key(KeyCode::Enter);
+  key(KeyCode::Other, 0, '2');
+  key(KeyCode::Other, 0, '0');
+  key(KeyCode::Enter);
+  EXPECT_FLOAT_EQ(effect.paramValue(ParamFeedback), 0.2f);
+  EXPECT_EQ(log, (std::vector<std::string>{"begin 0", "automate 0", "end 0"}));
+}
+
+TEST_F(PanelKeys, EnterOnTheSpeedReadoutWithSyncOnOpensTheNoteMenu) {
+  effect.setParamValue(ParamSync, 1.0f);
+  effect.setParamValue(ParamSpeed, speedForNote(5));
+  open();
+  tabs(12);
+  ASSERT_EQ(focused(), editor().noteMenu) << "the note menu stands in the Speed read-out's place";
+  display.queueMenuChoice(2);
+  EXPECT_TRUE(key(KeyCode::Space));
+  ASSERT_EQ(display.shownMenus().size(), 1u);
+  EXPECT_EQ(noteIndexForSpeed(effect.paramValue(ParamSpeed)), 2);
+  EXPECT_EQ(log, (std::vector<std::string>{"begin 4", "automate 4", "end 4"}));
+  hostSets(ParamSync, 0.0f);
+  EXPECT_EQ(focused(), editor().readout(ParamSpeed)) << "with Sync off the read-out takes the menu's place";
+}
+
+TEST_F(PanelKeys, ArrowsOnTheCurvesMoveSharpnessAcrossAndToneUpAndDown) {
+  effect.setParamValue(ParamSharpness, 0.5f);
+  effect.setParamValue(ParamTone, 0.5f);
+  open();
+  key(KeyCode::Tab);
+  ASSERT_EQ(focused(), editor().curveDisplay);
+  EXPECT_TRUE(key(KeyCode::Right));
+  EXPECT_TRUE(key(KeyCode::Down, KeyShift));
+  EXPECT_NEAR(effect.paramValue(ParamSharpness), 0.51f, 1e-5f);
+  EXPECT_NEAR(effect.paramValue(ParamTone), 0.499f, 1e-5f);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "begin 1"), 2);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "begin 2"), 2);
+  expectGesturesBalance(log, "curves");
+}
+
+TEST_F(PanelKeys, ClosingTheEditorOnAKeysAutomationEndsTheGesture) {
+  effect.setParamValue(ParamTone, 0.5f);
+  open();
+  editor().frame->setKeyFocus(editor().control(ParamTone));
+  closeEditorInTheHostsCallback(HOST_AUTOMATE);
+  key(KeyCode::Up);
+  EXPECT_EQ(editor().frame, nullptr);
+  expectGesturesBalance(log, "key");
+}
 
 }  // namespace

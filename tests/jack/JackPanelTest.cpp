@@ -146,6 +146,26 @@ TEST_F(JackPanel, AProgramKeyChangesTheTitleThePanelAndTheSound) {
   EXPECT_TRUE(waitFor([&] { return title() == "Dravenhol - 7: Wahwah Effect"; })) << title();
 }
 
+// Tab reaches the Feedback knob (after the curves, On, Mono and Sync): its keys move it and so the
+// sound, Page Up among them, while a digit it has no use for still changes the program; Escape
+// gives Page Up back to the programs.
+TEST_F(JackPanel, TabFocusesAKnobWhoseKeysMoveItWhileTheProgramKeysStayTheApplications) {
+  ASSERT_NO_FATAL_FAILURE(openWindow({"--fresh", "--program", "2"}));
+  std::vector<uint32_t> fresh = qpxhostSnapshot({"--program", "2"});
+  ASSERT_TRUE(panelBecomes(fresh));
+  StereoSound before = pass();
+  xclient::xdotool(onWindow("10 10 key --delay 30 Tab Tab Tab Tab Tab End"));
+  EXPECT_TRUE(waitFor([&] { return pixels() != fresh; }));
+  EXPECT_GT(largestDifference(pass(), before), 100 * unchanged);
+  xclient::xdotool(onWindow("10 10 key Prior"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(title(), std::string("Dravenhol - 2: ") + factoryPrograms[2].name) << "the knob took Page Up";
+  xclient::xdotool(onWindow("10 10 key 8"));
+  EXPECT_TRUE(waitFor([&] { return title() == "Dravenhol - 8: Add High Sound"; })) << title();
+  xclient::xdotool(onWindow("10 10 key --delay 30 Escape Prior"));
+  EXPECT_TRUE(waitFor([&] { return title() == "Dravenhol - 7: Wahwah Effect"; })) << title();
+}
+
 TEST_F(JackPanel, ClosingTheWindowQuitsAndSavesTheState) {
   ASSERT_NO_FATAL_FAILURE(openWindow({"--fresh", "--program", "5"}));
   // What a window manager's close button sends.

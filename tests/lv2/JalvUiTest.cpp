@@ -232,6 +232,34 @@ TEST_F(JalvUi, ATypedReadoutAndTheNoteMenuWork) {
   EXPECT_TRUE(aNote) << "the panel shows a note as qpxhost draws it";
 }
 
+// A click focuses the Feedback knob inside jalv's window: End turns it fully up, as the read-out
+// shows it, and a ring shows the focus.
+TEST_F(JalvUi, KeysOnAFocusedKnobMoveItAndItsReadout) {
+  ASSERT_NO_FATAL_FAILURE(startJalv({}));
+  std::vector<uint32_t> fresh = qpxhostSnapshot({});
+  ASSERT_TRUE(panelBecomes(fresh));
+  input("mousemove --window %W 35 176 click 1");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  xclient::xdotool("key End");
+  std::vector<uint32_t> full = qpxhostSnapshot({"--set", "Feedback=100"});
+  const Rect readout = panel::find(panel::Kind::Readout, ParamFeedback)->bounds;
+  auto readoutAsIn = [&](const std::vector<uint32_t>& expected) {
+    std::vector<uint32_t> shown = panelPixels();
+    if (shown.size() != expected.size()) return false;
+    for (int32_t y = readout.top; y < readout.bottom; y++) {
+      for (int32_t x = readout.left; x < readout.right; x++) {
+        size_t at = static_cast<size_t>(y * panel::width + x);
+        if (shown[at] != expected[at]) return false;
+      }
+    }
+    return true;
+  };
+  EXPECT_TRUE(waitFor(patience, [&] { return readoutAsIn(full); })) << "the read-out shows 100%";
+  const Rect knob = panel::find(panel::Kind::Knob, ParamFeedback)->bounds;
+  size_t ringPixel = static_cast<size_t>((knob.top - 2) * panel::width + knob.left);
+  EXPECT_NE(panelPixels()[ringPixel], full[ringPixel]) << "a ring shows the focus";
+}
+
 // How a desktop tells programs its screen is dense: jalv.gtk3 passes no ui:scaleFactor, so the
 // panel finds the scale where a GTK program would.
 struct DenseDesktop {

@@ -511,3 +511,122 @@ TEST_F(UiHost, InstantiateIdleCleanupCyclesLeaveTheServerAndTheFilesAsTheyWere) 
 }
 
 }  // namespace
+
+namespace {
+
+// The KeyPress events that reached `window` (sent on by the panel: the test's own window hears
+// nothing else of the keyboard).
+int32_t keyPressesAt(Display* host, Window window) {
+  XSync(host, False);
+  int32_t presses = 0;
+  XEvent event;
+  while (XCheckWindowEvent(host, window, KeyPressMask, &event)) presses += event.type == KeyPress ? 1 : 0;
+  return presses;
+}
+
+class UiHostKeys : public UiHost {
+ protected:
+  void SetUp() override {
+    UiHost::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    XSelectInput(host, parent, StructureNotifyMask | KeyPressMask);
+  }
+};
+
+// Over a panel with no focused control every key goes to the host's window; a click focuses a knob,
+// whose keys are the panel's, each one gesture; a key the knob does not use still reaches the host.
+TEST_F(UiHostKeys, KeysReachTheHostUnlessAFocusedControlUsesThem) {
+  HostLog log;
+  auto ui = open(log);
+  pumpFor(*ui, std::chrono::milliseconds(50));
+  xclient::xdotool(withWindow("mousemove --window %W 35 176 key space Up", ui->widget()));
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  EXPECT_EQ(keyPressesAt(host, parent), 2) << "the host hears its Space and the Up no control had";
+  EXPECT_TRUE(log.written.empty());
+
+  xclient::xdotool(withWindow("mousemove --window %W 35 176 click 1", ui->widget()));
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  // The click itself is a drag that may move the knob: what follows is the keys' alone.
+  log.written.clear();
+  log.touched.clear();
+  xclient::xdotool("key Up");
+  EXPECT_TRUE(pumpUntil(*ui, [&] { return log.touched.size() == 2; }));
+  ASSERT_EQ(log.written.size(), 1u);
+  EXPECT_EQ(log.written[0].port, uint32_t{PortFeedback});
+  EXPECT_EQ(log.touched, (std::vector<Touched>{{PortFeedback, true}, {PortFeedback, false}}));
+  EXPECT_EQ(keyPressesAt(host, parent), 0);
+
+  xclient::xdotool("key 5");
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  EXPECT_EQ(keyPressesAt(host, parent), 1) << "a digit means nothing to a knob";
+
+  xclient::xdotool("key Escape Up");
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  EXPECT_EQ(log.written.size(), 1u) << "Escape gave the keyboard back";
+  EXPECT_EQ(keyPressesAt(host, parent), 1);
+}
+
+// Tab from the Feedback knob reaches its read-out: Enter types into it, Escape leaves it.
+TEST_F(UiHostKeys, TabThenEnterTypesAValueIntoTheReadout) {
+  HostLog log;
+  auto ui = open(log);
+  pumpFor(*ui, std::chrono::milliseconds(50));
+  xclient::xdotool(withWindow("mousemove --window %W 35 176 click 1", ui->widget()));
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  log.written.clear();
+  log.touched.clear();
+  xclient::xdotool("key Tab Return");
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  xclient::xdotool("type --delay 20 42");
+  xclient::xdotool("key Escape");
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  EXPECT_TRUE(log.written.empty());
+  xclient::xdotool("key Return");
+  pumpFor(*ui, std::chrono::milliseconds(100));
+  xclient::xdotool("type --delay 20 42");
+  xclient::xdotool("key Return");
+  EXPECT_TRUE(pumpUntil(*ui, [&] { return !log.written.empty() && log.touched.size() == 2; }));
+  ASSERT_EQ(log.written.size(), 1u);
+  EXPECT_EQ(log.written[0].port, uint32_t{PortFeedback});
+  EXPECT_EQ(log.written[0].value, 42.0f);
+  EXPECT_EQ(keyPressesAt(host, parent), 0);
+}
+
+// The focus ring moved by Tab from the On button to the Mono button, at the normal scale and at
+// twice it, as pictures in the build folder to look at: whole device pixels, one colour all round.
+TEST_F(UiHostKeys, TheFocusRingIsCrispAtEachScale) {
+  for (float scale : {1.0f, 2.0f}) {
+    SCOPED_TRACE(scale);
+    auto factor = static_cast<int32_t>(scale);
+    Window big = XCreateSimpleWindow(host, DefaultRootWindow(host), 0, 0, 700, 500, 0, 0, 0);
+    XMapWindow(host, big);
+    XSync(host, False);
+    HostLog log;
+    auto ui = open(log, {big, true, scale});
+    pumpFor(*ui, std::chrono::milliseconds(100));
+    const Rect on = panel::find(panel::Kind::Button, ParamEnableSpeed)->bounds;
+    const Rect mono = panel::find(panel::Kind::Button, ParamMonoStereo)->bounds;
+    int32_t width = panelWidth * factor, height = panelHeight * factor;
+    xclient::xdotool(withWindow("mousemove --window %W " + std::to_string(on.left * factor + 2) + " " +
+                                    std::to_string(on.top * factor + 2) + " click 1",
+                                ui->widget()));
+    pumpFor(*ui, std::chrono::milliseconds(150));
+    std::vector<uint32_t> before = xclient::windowPixels(host, ui->widget(), width, height);
+    xclient::xdotool("key Tab");
+    std::vector<uint32_t> ringed;
+    EXPECT_TRUE(pumpUntil(*ui, [&] { return (ringed = xclient::windowPixels(host, ui->widget(), width, height)) != before; }));
+    ASSERT_EQ(ringed.size(), before.size());
+    writePng(std::string(DRAVENHOL_FOCUS_RING_PICTURE) + "-" + std::to_string(factor) + "x.png", ringed, width, height);
+    // The ring's top bar: a logical pixel clear of the button, a logical pixel thick.
+    int32_t top = (mono.top - 2) * factor;
+    uint32_t ring = ringed[static_cast<size_t>(top * width + mono.left * factor)];
+    for (int32_t x = (mono.left - 2) * factor; x < (mono.right + 2) * factor; x++) {
+      for (int32_t y = top; y < top + factor; y++) EXPECT_EQ(ringed[static_cast<size_t>(y * width + x)], ring) << x << "," << y;
+    }
+    EXPECT_NE(ring, before[static_cast<size_t>(top * width + mono.left * factor)]);
+    ui.reset();
+    XDestroyWindow(host, big);
+  }
+}
+
+}  // namespace

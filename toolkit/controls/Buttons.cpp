@@ -28,6 +28,11 @@ void ToggleButton::onMouseDown(Canvas* canvas, Point) {
   notifyListener(canvas);
 }
 
+bool ToggleButton::onKeyDown(Canvas* canvas, const platform::KeyEvent& key) {
+  if (!mouseEnabled || (key.code != platform::KeyCode::Space && key.code != platform::KeyCode::Enter)) return false;
+  return changeByKey(canvas, static_cast<int32_t>(value) == 0 ? 1.0f : 0.0f);
+}
+
 SplashOverlay::SplashOverlay(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* picture, Rect overlayRect,
                              Point overlayOffset)
     : Control(bounds, listener, tag, picture), overlayRect(overlayRect), savedBounds(bounds),

@@ -13,6 +13,8 @@ class ToggleButton : public Control {
 
   void paint(Canvas* canvas) override;
   void onMouseDown(Canvas* canvas, Point where) override;
+  // Space and Enter flip it, as one edit gesture.
+  bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key) override;
 };
 
 // A small hot spot that, when clicked, shows a picture over a larger rectangle and becomes the

@@ -21,7 +21,7 @@ bool isExactlyMinusOne(float v) {
 }  // namespace
 
 Control::Control(Rect bounds, ValueListener* listener, int32_t tag, Bitmap* background)
-    : View(bounds), listener(listener), tag(tag), background(background) {
+    : View(bounds), listener(listener), tag(tag), editIndex(tag), background(background) {
   transparent = false;
   mouseEnabled = true;
   if (background) background->retain();
@@ -63,6 +63,12 @@ Bitmap* Control::backgroundImage() { return background; }
 void Control::setWheelStep(float step) { wheelStep = step; }
 float Control::getWheelStep() { return wheelStep; }
 
+void Control::setKeySteps(float fine, float normal, float coarse) {
+  fineKeyStep = fine;
+  keyStep = normal;
+  coarseKeyStep = coarse;
+}
+
 void Control::clampValue() {
   if (value > maxValue) {
     value = maxValue;
@@ -89,11 +95,11 @@ void Control::endDrag() {
 }
 
 void Control::beginEdits() {
-  if (ownerFrame) ownerFrame->beginParameterEdit(tag);
+  if (ownerFrame) ownerFrame->beginParameterEdit(editIndex);
 }
 
 void Control::endEdits() {
-  if (ownerFrame) ownerFrame->endParameterEdit(tag);
+  if (ownerFrame) ownerFrame->endParameterEdit(editIndex);
 }
 
 bool Control::pressedWithLeft(Canvas* canvas, int32_t& buttons) {
@@ -119,6 +125,38 @@ bool Control::turnByWheel(Canvas* canvas, float distance) {
   value += change;
   clampValue();
   notifyIfMoved(canvas, before);
+  return true;
+}
+
+bool Control::stepByKey(Canvas* canvas, const platform::KeyEvent& key) {
+  if (!mouseEnabled) return false;
+  float step = (key.state & KeyShift) ? fineKeyStep : keyStep;
+  switch (key.code) {
+    case platform::KeyCode::Up:
+    case platform::KeyCode::Right: return changeByKey(canvas, value + step);
+    case platform::KeyCode::Down:
+    case platform::KeyCode::Left: return changeByKey(canvas, value - step);
+    case platform::KeyCode::PageUp: return changeByKey(canvas, value + coarseKeyStep);
+    case platform::KeyCode::PageDown: return changeByKey(canvas, value - coarseKeyStep);
+    case platform::KeyCode::Home: return changeByKey(canvas, minValue);
+    case platform::KeyCode::End: return changeByKey(canvas, maxValue);
+    case platform::KeyCode::Delete:
+    case platform::KeyCode::Backspace: return changeByKey(canvas, resetValue);
+    default: return false;
+  }
+}
+
+// The frame ends an edit the listener's work cut short (the host closing the editor).
+bool Control::changeByKey(Canvas* canvas, float next) {
+  float before = value;
+  value = next;
+  clampValue();
+  float changed = value;
+  value = before;
+  if (changed == before) return true;
+  if (!survives(this, [this] { beginEdits(); })) return true;
+  value = changed;
+  if (notifyListener(canvas)) endEdits();
   return true;
 }
 

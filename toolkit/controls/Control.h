@@ -39,6 +39,12 @@ class Control : public View {
   virtual Bitmap* backgroundImage();
   virtual void setWheelStep(float step);
   virtual float getWheelStep();
+  // What the arrow keys move the value by, with Shift and without, and what Page Up and Page Down do.
+  void setKeySteps(float fine, float normal, float coarse);
+  // Where Delete and Backspace put the value.
+  void setResetValue(float v) { resetValue = v; }
+  // The parameter whose edit gesture a change by key or drag brackets; the tag until set.
+  void setEditIndex(int32_t index) { editIndex = index; }
   // The upper bound is tested first, so with an inverted range a value above it ends at maxValue.
   // A value that does not compare (NaN) ends at minValue.
   virtual void clampValue();
@@ -53,6 +59,14 @@ class Control : public View {
   float minValue = 0.0f;
   float maxValue = 1.0f;
   float wheelStep = 0.1f;
+  static constexpr float defaultKeyStep = 0.01f;
+  static constexpr float fineKeyFactor = 0.1f;
+  static constexpr float coarseKeyFactor = 10.0f;
+  float fineKeyStep = defaultKeyStep * fineKeyFactor;
+  float keyStep = defaultKeyStep;
+  float coarseKeyStep = defaultKeyStep * coarseKeyFactor;
+  float resetValue = 0.0f;
+  int32_t editIndex;
   Bitmap* background;
 
  protected:
@@ -78,6 +92,11 @@ class Control : public View {
   // screen: without a repaint between two events, a value moved away and back onto the painted one
   // would go untold, leaving the listener with the value in between.
   void notifyIfMoved(Canvas* canvas, float before);
+  // The keys of a control with a range (arrows, pages, Home, End, Delete, Backspace); false for others.
+  bool stepByKey(Canvas* canvas, const platform::KeyEvent& key);
+  // A change made by one key: the value set (clamped) and the listener told, bracketed as an edit
+  // gesture of its own like a drag. A value that does not move tells nobody. True: the key was used.
+  bool changeByKey(Canvas* canvas, float next);
   // False when the listener's work closed the editor (the host did, on hearing of the change): the
   // control is gone, and the caller returns without touching it.
   bool notifyListener(Canvas* canvas);

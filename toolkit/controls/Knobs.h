@@ -22,6 +22,7 @@ class Knob : public Control {
   void onMouseDown(Canvas* canvas, Point where) override;
   void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
+  bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key) override { return stepByKey(canvas, key); }
 
   virtual void paintHandle(Canvas* canvas);
   virtual void setSweepStart(float radians);

@@ -48,6 +48,18 @@ void PopupMenu::onMouseDown(Canvas* canvas, Point) {
   focusGained(canvas);
 }
 
+bool PopupMenu::onKeyDown(Canvas* canvas, const platform::KeyEvent& key) {
+  if (!mouseEnabled || ownerFrame == nullptr) return false;
+  if (key.code != platform::KeyCode::Space && key.code != platform::KeyCode::Enter) return false;
+  lastButtons = ButtonLeft;
+  if (!survives(this, [this] { ownerFrame->moveFocusTo(this); })) return true;
+  openedByKey = true;
+  ViewWatch watch(this);
+  focusGained(canvas);
+  if (watch.survived()) openedByKey = false;
+  return true;
+}
+
 // A host may run its idle, and close the editor, while the native menu's loop runs.
 void PopupMenu::focusGained(Canvas* canvas) {
   if (ownerFrame == nullptr) return;
@@ -93,7 +105,11 @@ bool PopupMenu::takeChoice(Canvas* canvas, int32_t number) {
   PopupMenu* owner = findEntry(number, localIndex, nextNumber);
   if (owner == nullptr) return true;
   owner->setControlValue(static_cast<float>(localIndex));
-  return listener == nullptr || survives(this, [this, canvas, owner] { listener->controlChanged(canvas, owner); });
+  if (listener == nullptr) return true;
+  if (openedByKey && !survives(this, [this] { beginEdits(); })) return false;
+  if (!survives(this, [this, canvas, owner] { listener->controlChanged(canvas, owner); })) return false;
+  if (openedByKey) endEdits();
+  return true;
 }
 
 bool PopupMenu::takeChoiceOnWindow(int32_t number) {

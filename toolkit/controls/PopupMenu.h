@@ -37,6 +37,8 @@ class PopupMenu : public ValueDisplay {
   void focusLost(Canvas* canvas) override;
   // Opens the menu and runs it until the user chooses or closes it.
   void focusGained(Canvas* canvas) override;
+  // Space and Enter open the menu; a choice made from it reaches the host as one edit gesture.
+  bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key) override;
   void setControlValue(float v) override;
 
   // A choice; index -1 appends; texts longer than 255 characters are cut.
@@ -78,6 +80,7 @@ class PopupMenu : public ValueDisplay {
   int32_t current = -1;
   Bitmap* openBitmap;
   int32_t lastButtons = 4;
+  bool openedByKey = false;
   int32_t rowsPerColumn = -1;
   MenuItemPainter* painter = nullptr;
 

@@ -31,6 +31,7 @@ class Slider : public Control {
   void onMouseDown(Canvas* canvas, Point where) override;
   void onMouseMoved(Canvas* canvas, Point where, int32_t state) override;
   bool onWheelTurn(Canvas* canvas, Point where, float distance) override;
+  bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key) override { return stepByKey(canvas, key); }
   bool detachedFrom(View* container) override;
   bool attachedTo(View* container) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"
@@ -107,13 +108,25 @@ void TextField::focusLost(Canvas* canvas) {
   ownerFrame->moveFocusTo(nullptr);
   DisplayText typed = editControlText();
   releaseEditControl();
+  bool byKey = std::exchange(openedByKey_, false);
   // The field's own text may have moved on while the box was open (automation, a program change):
   // a box left as it opened must not put the old text back.
   if (std::strcmp(typed.c_str(), textWhenOpened_.c_str()) != 0) {
     text = typed;
+    if (byKey && !survives(this, [this] { beginEdits(); })) return;
     if (!tellListenerOfChange(canvas)) return;
+    if (byKey) endEdits();
   }
   sendLooseFocusNotice();
+}
+
+bool TextField::onKeyDown(Canvas* canvas, const platform::KeyEvent& key) {
+  if (!mouseEnabled || ownerFrame == nullptr || key.code != platform::KeyCode::Enter) return false;
+  if (ownerFrame->focusView() == this) return true;
+  if (!survives(this, [this] { ownerFrame->moveFocusTo(this); })) return true;
+  openedByKey_ = true;
+  focusGained(canvas);
+  return true;
 }
 
 DisplayText TextField::editControlText() const {

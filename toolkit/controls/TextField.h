@@ -27,6 +27,8 @@ class TextField : public ValueDisplay, private platform::EditControlEvents {
   void focusLost(Canvas* canvas) override;
   // Starts editing.
   void focusGained(Canvas* canvas) override;
+  // Enter starts editing; the value typed reaches the host as one edit gesture.
+  bool onKeyDown(Canvas* canvas, const platform::KeyEvent& key) override;
   bool attachedTo(View* container) override;
   bool detachedFrom(View* container) override;
 
@@ -70,4 +72,5 @@ class TextField : public ValueDisplay, private platform::EditControlEvents {
   void sendLooseFocusNotice();
 
   DisplayText textWhenOpened_;
+  bool openedByKey_ = false;
 };

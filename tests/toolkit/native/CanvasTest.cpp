@@ -91,6 +91,7 @@ TEST(Canvas, MousePositionIsWindowRelativeAndIgnoresTheOffset) {
     void buttonReleased(Point, int32_t) override {}
     bool wheelTurned(Point, float, int32_t) override { return false; }
     void pointerCaptureLost() override {}
+    bool keyPressed(const platform::KeyEvent&) override { return false; }
     void windowDestroyed() override {}
     bool measureMenuItem(intptr_t, Point&) override { return false; }
     bool drawMenuItem(intptr_t, int32_t, int32_t, platform::NativeContext, const Rect&) override { return false; }
