@@ -49,12 +49,14 @@ endfunction()
 
 # Folders of test support inside a layer's folder: no layer may include them, and they are no part
 # of the layer around them. Only tests and the test host link them.
-set(DRAVENHOL_TEST_FOLDERS platform/headless/testing platform/win32/testing)
+set(DRAVENHOL_TEST_FOLDERS platform/testing platform/headless/testing platform/win32/testing)
 
 # The window systems behind platform/Platform.h. Their headers are the platform's own business: only
 # their own code, and what is built on a backend on purpose (a display for a host program), may
 # include them, never the layers above the platform.
 set(DRAVENHOL_BACKEND_FOLDERS platform/headless platform/win32)
+# What the test support of every backend declares alike; no backend folder of its own.
+set(DRAVENHOL_TEST_DECLARATIONS platform/testing)
 set(DRAVENHOL_BACKEND_VIEW ${CMAKE_BINARY_DIR}/layers/platform_backends)
 # Displays for host programs on a window system of their own: a layer where that system is built,
 # and elsewhere no part of the platform layer around them.
@@ -65,7 +67,7 @@ set(DRAVENHOL_DISPLAY_FOLDERS platform/x11)
 function(dravenhol_backend_view)
   file(REMOVE_RECURSE ${DRAVENHOL_BACKEND_VIEW})
   file(MAKE_DIRECTORY ${DRAVENHOL_BACKEND_VIEW}/platform)
-  foreach(folder IN LISTS DRAVENHOL_BACKEND_FOLDERS)
+  foreach(folder IN LISTS DRAVENHOL_BACKEND_FOLDERS DRAVENHOL_TEST_DECLARATIONS)
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${DRAVENHOL_BACKEND_VIEW}/${folder} SYMBOLIC)
   endforeach()
 endfunction()

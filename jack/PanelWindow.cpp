@@ -1,42 +1,20 @@
 #include "jack/PanelWindow.h"
 
 #include <algorithm>
-#include <new>
 
 #include "core/Identity.h"
-#include "editor/PanelLayout.h"
-#include "editor/PluginEditor.h"
 
-PanelWindow::PanelWindow(EffectState& state) : state_(state), effect_(state, EffectBinding::nobody()) {
-  display_ = std::make_unique<x11::EditorDisplay>(nullptr, 0, panel::width, panel::height, productName);
-  if (!display_->isOpen()) {
-    failure_ = display_->failure();
-    display_.reset();
-    return;
-  }
-  std::unique_ptr<PluginEditor> editor(new (std::nothrow) PluginEditor(&effect_));
-  if (editor == nullptr || editor->attachWindow(display_->window()) == 0) {
-    failure_ = "the panel could not be made";
-    display_.reset();
-    return;
-  }
-  editor_ = std::move(editor);
-  showProgram();
-}
-
-// The editor lets go of its windows before the display that holds them closes.
-PanelWindow::~PanelWindow() {
-  if (editor_) editor_->detachWindow();
-  editor_.reset();
-  display_.reset();
+// No host of its own to name a factor: the desktop's scale decides.
+PanelWindow::PanelWindow(EffectState& state)
+    : state_(state), effect_(state, EffectBinding::nobody()), panel_(effect_, 0, productName, std::nullopt) {
+  if (isOpen()) showProgram();
 }
 
 bool PanelWindow::idle() {
   if (!isOpen()) return false;
-  for (x11::SpareKey key : display_->takeSpareKeys()) choose(key);
+  for (x11::SpareKey key : panel_.takeSpareKeys()) choose(key);
   showProgram();
-  editor_->idleTick();
-  return display_->idle();
+  return panel_.idle();
 }
 
 void PanelWindow::choose(x11::SpareKey key) {
@@ -57,5 +35,5 @@ void PanelWindow::showProgram() {
   if (program == shownProgram_) return;
   shownProgram_ = program;
   std::string title = std::string(productName) + " - " + std::to_string(program) + ": " + state_.programName(program);
-  display_->setTitle(title.c_str());
+  panel_.setTitle(title.c_str());
 }

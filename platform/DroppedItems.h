@@ -15,8 +15,9 @@ class DroppedFiles {
 
   // Keeps at most pathBlockSize - 1 characters of the path.
   void add(const char* path);
-  // Nothing is delivered, and nobody took it, when no path was added.
-  bool deliverTo(DropEvents* events);
+  // Nothing is delivered, and nobody took it, when no path was added. `where` and `state` as
+  // DropEvents::dropItems takes them.
+  bool deliverTo(DropEvents* events, Point where, int32_t state);
 
  private:
   std::vector<std::array<char, pathBlockSize>> paths_;
@@ -27,7 +28,7 @@ class DroppedText {
   // A copy of the block with a zero after it: the text ends within the copy even when the block
   // holds no terminator, and a view may still read all `size` bytes the count announces.
   DroppedText(const char* block, size_t size);
-  bool deliverTo(DropEvents* events);
+  bool deliverTo(DropEvents* events, Point where, int32_t state);
 
  private:
   std::vector<char> copy_;

@@ -60,9 +60,6 @@ NativeBrush createSolidBrush(uint32_t color);
 NativeFont createFont(const FontDescription& description);
 NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_t height);
 NativeBitmap createMaskBitmap(int32_t width, int32_t height);
-// A 32-bit bitmap whose pixels readPixel can see; for checking what was drawn.
-NativeBitmap createPixelBitmap(int32_t width, int32_t height);
-uint32_t readPixel(NativeBitmap pixelBitmap, int32_t x, int32_t y);
 // The module's bitmap resource named by the low 16 bits of `id`; none when there is no such resource.
 NativeBitmap loadResourceBitmap(int32_t id);
 bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height);
@@ -139,11 +136,11 @@ void holdKeyboard(NativeWindow window, bool hold);
 
 // ---- Drag and drop into a frame window ----
 // A window that takes drops hands each one to these, with the items described in
-// platform/DropKinds.h; the answer says whether a view took the drop. The drop position is wherever
-// the pointer is during the call.
+// platform/DropKinds.h, where the pointer let go (window pixels) and the buttons and keys held then
+// (InputFlag bits); the answer says whether a view took the drop.
 class DropEvents {
  public:
-  virtual bool dropItems(void** items, int32_t count, int32_t kind) = 0;
+  virtual bool dropItems(void** items, int32_t count, int32_t kind, Point where, int32_t state) = 0;
 
  protected:
   ~DropEvents() = default;
@@ -176,9 +173,6 @@ void showCursor(NativeWindow window, NativeCursor cursor);
 Point pointerInWindow(NativeWindow window);
 
 uint32_t tickCount(NativeWindow window);
-void sleepMillis(NativeWindow window, uint32_t millis);
-// Removes at most one pending paint message of the calling thread and delivers it.
-void dispatchOnePendingPaint(NativeWindow window);
 void initializeOle(NativeWindow window);
 void uninitializeOle(NativeWindow window);
 

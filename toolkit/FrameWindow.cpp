@@ -86,10 +86,7 @@ bool FrameWindow::drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t sta
   return true;
 }
 
-// The drop lands where the pointer is when the dragging program lets go, whatever position the
-// windowing system reported while the data moved over the window.
-bool FrameWindow::dropItems(void** items, int32_t count, int32_t kind) {
-  Point where{0, 0};
-  frame_->mousePosition(where);
-  return frame_->onDropItems(items, count, kind, where);
+bool FrameWindow::dropItems(void** items, int32_t count, int32_t kind, Point where, int32_t state) {
+  frame_->pointerState = state;
+  return frame_->onDropItems(items, count, kind, logical(where));
 }

@@ -22,7 +22,7 @@ class FrameWindow final : public platform::WindowEvents, public platform::DropEv
   bool measureMenuItem(intptr_t itemData, Point& size) override;
   bool drawMenuItem(intptr_t itemData, int32_t itemIndex, int32_t state, platform::NativeContext context,
                     const Rect& itemRect) override;
-  bool dropItems(void** items, int32_t count, int32_t kind) override;
+  bool dropItems(void** items, int32_t count, int32_t kind, Point where, int32_t state) override;
 
  private:
   Point logical(Point device) const;

@@ -4,9 +4,7 @@
 #include <optional>
 
 #include "lv2/ui/PortBoundEffect.h"
-#include "platform/x11/EditorDisplay.h"
-
-class PluginEditor;
+#include "x11panel/PanelHost.h"
 
 // What a host offers a UI instance, read from its features.
 struct UiHostFeatures {
@@ -37,7 +35,7 @@ class PanelUi final : private PortBoundEffect::PortWriter {
   PanelUi& operator=(const PanelUi&) = delete;
 
   // True while the panel is open (after show() for a top-level window).
-  bool isOpen() const { return editor_ != nullptr; }
+  bool isOpen() const { return panel_ != nullptr; }
   bool embedded() const { return host_.parent != 0; }
   // The X window the host embeds; 0 while closed.
   x11::WindowId widget() const;
@@ -54,13 +52,10 @@ class PanelUi final : private PortBoundEffect::PortWriter {
   void writePort(PortIndex port, float value) override;
   void touchPort(PortIndex port, bool grabbed) override;
   bool open();
-  void close();
   // Tells the host the window's size.
   void announceSize();
 
   UiHostFeatures host_;
   PortBoundEffect effect_;
-  std::unique_ptr<x11::EditorDisplay> display_;
-  platform::DisplayScale scale_ = platform::DisplayScale::Normal;
-  std::unique_ptr<PluginEditor> editor_;
+  std::unique_ptr<x11panel::PanelHost> panel_;
 };

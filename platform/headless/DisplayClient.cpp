@@ -86,14 +86,6 @@ uint32_t tickCount(NativeWindow window) {
   return server ? server->tickCount() : 0;
 }
 
-void sleepMillis(NativeWindow window, uint32_t millis) {
-  if (headless::DisplayServer* server = serverOf(window)) server->sleep(millis);
-}
-
-void dispatchOnePendingPaint(NativeWindow window) {
-  if (headless::DisplayServer* server = serverOf(window)) server->dispatchOnePendingPaint();
-}
-
 // No window system of this backend has OLE; only a display made for checking keeps count.
 void initializeOle(NativeWindow window) {
   if (window && window->probe) window->probe->changeOleBalance(1);

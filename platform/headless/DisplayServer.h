@@ -23,7 +23,6 @@ class DisplayServer {
   // exclusive), narrowed to the part the window shows on the screen: the pixel at the narrowed
   // left, the rest following it; none when nothing of the row is shown or the window is gone.
   virtual uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) = 0;
-  virtual void dispatchOnePendingPaint() = 0;
   // Drops on the window go to `events` from now on, to nobody when it is none; false for a window
   // that is gone.
   virtual bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) = 0;
@@ -44,7 +43,6 @@ class DisplayServer {
   virtual platform::DisplayScale displayScale() = 0;
 
   virtual uint32_t tickCount() = 0;
-  virtual void sleep(uint32_t millis) = 0;
 
   // A single-line edit control over `area` of `parent`, as platform::createEditControl describes.
   virtual platform::NativeWindow createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,

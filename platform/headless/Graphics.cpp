@@ -226,12 +226,6 @@ NativeBitmap createCompatibleBitmap(NativeContext context, int32_t width, int32_
 
 NativeBitmap createMaskBitmap(int32_t width, int32_t height) { return blackBitmap(width, height, true); }
 
-NativeBitmap createPixelBitmap(int32_t width, int32_t height) { return createCompatibleBitmap(nullptr, width, height); }
-
-uint32_t readPixel(NativeBitmap bitmap, int32_t x, int32_t y) {
-  return bitmap->pixels[static_cast<size_t>(y * bitmap->width + x)];
-}
-
 bool bitmapSize(NativeBitmap bitmap, int32_t& width, int32_t& height) {
   width = bitmap->width;
   height = bitmap->height;

@@ -29,7 +29,6 @@ class ClosedDisplay final : public DisplayServer {
   void destroyChildWindow(platform::NativeWindow window) override { delete static_cast<Screen::Window*>(window); }
   Rect screenRect(platform::NativeWindow window) override { return static_cast<Screen::Window*>(window)->rect; }
   uint32_t* windowRow(platform::NativeWindow, int32_t, int32_t&, int32_t&) override { return nullptr; }
-  void dispatchOnePendingPaint() override {}
   bool acceptDrops(platform::NativeWindow, platform::DropEvents*) override { return false; }
   void capturePointer(platform::NativeWindow) override {}
   void releasePointer(platform::NativeWindow) override {}
@@ -40,7 +39,6 @@ class ClosedDisplay final : public DisplayServer {
   void showCursor(platform::NativeCursor) override {}
   platform::DisplayScale displayScale() override { return platform::DisplayScale::Normal; }
   uint32_t tickCount() override { return 0; }
-  void sleep(uint32_t) override {}
   platform::NativeWindow createEditControl(platform::NativeWindow, const Rect&, const char*, platform::TextPlacement,
                                            const platform::FontDescription&, platform::EditControlEvents*) override {
     return nullptr;
@@ -133,13 +131,6 @@ int32_t Screen::paintAll() {
   return painted;
 }
 
-// Paint messages wait in the order the windows were made; one goes per call.
-void Screen::dispatchOnePendingPaint() {
-  for (Window* child : children_) {
-    if (deliverPaint(child)) return;
-  }
-}
-
 Screen::Window* Screen::childAt(Point where) const {
   for (auto child = children_.rbegin(); child != children_.rend(); ++child) {
     Window* window = *child;
@@ -224,11 +215,12 @@ bool Screen::pressKey(const platform::KeyEvent& key) {
   return target && target->alive && target->events && target->events->keyPressed(key);
 }
 
-// The drop goes where the pointer lets go, and the window reads the pointer to learn where that is.
-platform::DropEvents* Screen::dropTargetAt(Point where) {
+// The drop goes where the pointer lets go, and the pointer stays there as a dragging program leaves it.
+platform::DropEvents* Screen::dropTargetAt(Point where, Point& local) {
   Window* window = childAt(where);
   if (window == nullptr || window->dropEvents == nullptr) return nullptr;
   pointerTo({where.x + screenOrigin_.x, where.y + screenOrigin_.y}, 0);
+  local = {where.x - window->rect.left, where.y - window->rect.top};
   return window->dropEvents;
 }
 

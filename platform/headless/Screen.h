@@ -87,7 +87,6 @@ class Screen : public DisplayServer {
   void destroyChildWindow(platform::NativeWindow window) override;
   Rect screenRect(platform::NativeWindow window) override;
   uint32_t* windowRow(platform::NativeWindow window, int32_t y, int32_t& left, int32_t& right) override;
-  void dispatchOnePendingPaint() override;
   bool acceptDrops(platform::NativeWindow window, platform::DropEvents* events) override;
   void capturePointer(platform::NativeWindow window) override;
   void releasePointer(platform::NativeWindow window) override;
@@ -110,9 +109,9 @@ class Screen : public DisplayServer {
   int32_t pointerState() const { return pointerState_; }
   // A press at `where` (display pixels) that finds the pointer at `pointer` (screen pixels).
   bool pressAt(Point where, int32_t state, Point pointer);
-  // The drop target under `where` (display pixels), with the pointer moved there; none when no
-  // window there takes drops.
-  platform::DropEvents* dropTargetAt(Point where);
+  // The drop target under `where` (display pixels), with the pointer moved there and `local` set to
+  // where that is in the target's window; none when no window there takes drops.
+  platform::DropEvents* dropTargetAt(Point where, Point& local);
   bool takesDrops(platform::NativeWindow child) const;
 
  private:

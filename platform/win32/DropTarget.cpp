@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "platform/DroppedItems.h"
+#include "platform/InputFlags.h"
 #include "platform/NativeObjectCount.h"
 #include "platform/win32/Shortcut.h"
 
@@ -12,17 +13,17 @@ namespace platform {
 
 namespace {
 
-bool deliverText(HGLOBAL block, DropEvents* events) {
+bool deliverText(HGLOBAL block, DropEvents* events, Point where, int32_t state) {
   auto* text = static_cast<const char*>(GlobalLock(block));
   if (text == nullptr) return false;
   SIZE_T size = GlobalSize(block);
   // The views are told the block's size as a signed 32-bit count.
-  bool taken = size > 0 && size < INT32_MAX && DroppedText(text, size).deliverTo(events);
+  bool taken = size > 0 && size < INT32_MAX && DroppedText(text, size).deliverTo(events, where, state);
   GlobalUnlock(block);
   return taken;
 }
 
-bool deliverFiles(HGLOBAL list, DropEvents* events) {
+bool deliverFiles(HGLOBAL list, DropEvents* events, Point where, int32_t state) {
   auto drop = static_cast<HDROP>(list);
   UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   DroppedFiles files;
@@ -32,13 +33,13 @@ bool deliverFiles(HGLOBAL list, DropEvents* events) {
     resolveShortcut(path);
     files.add(path);
   }
-  return files.deliverTo(events);
+  return files.deliverTo(events, where, state);
 }
 
 // What the target asks of dragged data, in order of preference: text wins over a file list.
 const struct {
   CLIPFORMAT clipboardFormat;
-  bool (*deliver)(HGLOBAL, DropEvents*);
+  bool (*deliver)(HGLOBAL, DropEvents*, Point, int32_t);
 } acceptedFormats[] = {{CF_TEXT, deliverText}, {CF_HDROP, deliverFiles}};
 
 FORMATETC inGlobalMemory(CLIPFORMAT clipboardFormat) {
@@ -63,9 +64,23 @@ HRESULT announce(DWORD* effect, bool copies) {
   return S_OK;
 }
 
+// OLE's key state has Alt of its own, where a mouse message's word holds another button.
+int32_t dropState(DWORD keyState) {
+  const struct {
+    DWORD oleBit;
+    int32_t flag;
+  } bits[] = {{MK_LBUTTON, ButtonLeft}, {MK_MBUTTON, ButtonMiddle}, {MK_RBUTTON, ButtonRight},
+              {MK_SHIFT, KeyShift},     {MK_CONTROL, KeyControl},   {MK_ALT, KeyAlt}};
+  int32_t state = 0;
+  for (const auto& bit : bits) {
+    if (keyState & bit.oleBit) state |= bit.flag;
+  }
+  return state;
+}
+
 }  // namespace
 
-DropTarget::DropTarget(DropEvents* events) : events_(events) { countNativeObjectMade(); }
+DropTarget::DropTarget(HWND window, DropEvents* events) : window_(window), events_(events) { countNativeObjectMade(); }
 
 DropTarget::~DropTarget() { countNativeObjectFreed(); }
 
@@ -101,9 +116,11 @@ HRESULT DropTarget::DragOver(DWORD, POINTL, DWORD* effect) { return announce(eff
 
 HRESULT DropTarget::DragLeave() { return S_OK; }
 
-// The position OLE passes is ignored: the window reads the pointer when the drop arrives.
-HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
-  bool taken = events_ && data && deliver(data);
+// OLE passes the pointer's screen position at the drop, which the views want in the window's pixels.
+HRESULT DropTarget::Drop(IDataObject* data, DWORD keyState, POINTL point, DWORD* effect) {
+  POINT local{point.x, point.y};
+  ScreenToClient(window_, &local);
+  bool taken = events_ && data && deliver(data, {local.x, local.y}, dropState(keyState));
   HRESULT result = announce(effect, taken);
   DragLeave();
   return result;
@@ -111,12 +128,12 @@ HRESULT DropTarget::Drop(IDataObject* data, DWORD, POINTL, DWORD* effect) {
 
 // The first format the data can hand over decides; its medium goes back to the data's owner
 // whatever became of the drop.
-bool DropTarget::deliver(IDataObject* data) {
+bool DropTarget::deliver(IDataObject* data, Point where, int32_t state) {
   for (const auto& format : acceptedFormats) {
     FORMATETC wanted = inGlobalMemory(format.clipboardFormat);
     STGMEDIUM medium{};
     if (FAILED(data->GetData(&wanted, &medium))) continue;
-    bool taken = medium.tymed == TYMED_HGLOBAL && medium.hGlobal && format.deliver(medium.hGlobal, events_);
+    bool taken = medium.tymed == TYMED_HGLOBAL && medium.hGlobal && format.deliver(medium.hGlobal, events_, where, state);
     ReleaseStgMedium(&medium);
     return taken;
   }

@@ -10,7 +10,8 @@ namespace platform {
 // long as anyone holds a reference: OLE holds one while the window is registered.
 class DropTarget final : public IDropTarget {
  public:
-  explicit DropTarget(DropEvents* events);
+  // `window` is the frame window the target is registered for, whose pixels the drop lands in.
+  DropTarget(HWND window, DropEvents* events);
   DropTarget(const DropTarget&) = delete;
   DropTarget& operator=(const DropTarget&) = delete;
 
@@ -27,10 +28,11 @@ class DropTarget final : public IDropTarget {
 
  private:
   ~DropTarget();
-  bool deliver(IDataObject* data);
+  bool deliver(IDataObject* data, Point where, int32_t state);
 
   LONG refCount_ = 0;
   bool acceptable_ = false;
+  HWND window_;
   DropEvents* events_;
 };
 

@@ -63,12 +63,12 @@ void clearUnusedBytes(BYTE* pixels, UINT count) {
   for (UINT i = 0; i < count; i++) pixels[i * 4 + 3] = 0;
 }
 
-// The image's pixels as 32-bit BGR into a new bitmap from createPixelBitmap.
+// The image's pixels as 32-bit BGR into a new DIB section.
 NativeBitmap copyPixels(IWICBitmapSource* image) {
   UINT width = 0;
   UINT height = 0;
   if (FAILED(image->GetSize(&width, &height))) return nullptr;
-  NativeBitmap bitmap = createPixelBitmap(static_cast<int32_t>(width), static_cast<int32_t>(height));
+  NativeBitmap bitmap = createDibSection(static_cast<int32_t>(width), static_cast<int32_t>(height));
   DIBSECTION section{};
   UINT stride = width * 4;
   if (!bitmap || GetObjectA(hbitmap(bitmap), sizeof section, &section) == 0 ||

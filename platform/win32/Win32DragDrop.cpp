@@ -11,7 +11,7 @@ const char dropTargetProperty[] = "DravenholDropTarget";
 }  // namespace
 
 bool registerDropTarget(NativeWindow window, DropEvents* events) {
-  auto* target = new DropTarget(events);
+  auto* target = new DropTarget(hwnd(window), events);
   target->AddRef();
   bool registered = RegisterDragDrop(hwnd(window), target) == S_OK;
   if (registered) SetPropA(hwnd(window), dropTargetProperty, target);

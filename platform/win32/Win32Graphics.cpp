@@ -105,8 +105,8 @@ NativeBitmap createMaskBitmap(int32_t width, int32_t height) {
   return counted(handleOf<NativeBitmap>(CreateBitmap(width, height, 1, 1, nullptr)));
 }
 
-// A top-down 32-bit DIB section, so a pixel is one word at row * width + column.
-NativeBitmap createPixelBitmap(int32_t width, int32_t height) {
+// Top-down, so a pixel is one word at row * width + column.
+NativeBitmap createDibSection(int32_t width, int32_t height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
   info.bmiHeader.biWidth = width;
@@ -116,15 +116,6 @@ NativeBitmap createPixelBitmap(int32_t width, int32_t height) {
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   return counted(handleOf<NativeBitmap>(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0)));
-}
-
-uint32_t readPixel(NativeBitmap pixelBitmap, int32_t x, int32_t y) {
-  GdiFlush();
-  DIBSECTION section{};
-  GetObjectA(hbitmap(pixelBitmap), sizeof section, &section);
-  const auto* words = static_cast<const uint32_t*>(section.dsBm.bmBits);
-  uint32_t bgr = words[y * section.dsBm.bmWidth + x];
-  return ((bgr >> 16) & 0xFF) | (bgr & 0xFF00) | ((bgr & 0xFF) << 16);
 }
 
 NativeBitmap loadResourceBitmap(int32_t id) {

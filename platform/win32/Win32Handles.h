@@ -17,4 +17,7 @@ Native handleOf(Handle handle) {
   return reinterpret_cast<Native>(handle);
 }
 
+// A 32-bit bitmap whose pixels lie in memory the caller can reach (DIBSECTION's bmBits).
+NativeBitmap createDibSection(int32_t width, int32_t height);
+
 }  // namespace platform

@@ -10,9 +10,6 @@ namespace {
 const WORD systemPointerIds[] = {32514 /* IDC_WAIT */,   32644 /* IDC_SIZEWE */,   32645 /* IDC_SIZENS */,
                                  32646 /* IDC_SIZEALL */, 32643 /* IDC_SIZENESW */, 32642 /* IDC_SIZENWSE */};
 
-// One process-wide message record for the idle pump's paint dispatch.
-MSG pendingPaint;
-
 using DpiForWindow = UINT(WINAPI*)(HWND);
 
 // Windows 10 tells each window's DPI; it is looked up here rather than imported so that the module
@@ -60,11 +57,6 @@ NativeCursor systemCursor(NativeWindow, int32_t kind) {
 void showCursor(NativeWindow, NativeCursor cursor) { SetCursor(handleOf<HCURSOR>(cursor)); }
 
 uint32_t tickCount(NativeWindow) { return GetTickCount(); }
-void sleepMillis(NativeWindow, uint32_t millis) { Sleep(millis); }
-
-void dispatchOnePendingPaint(NativeWindow) {
-  if (PeekMessageA(&pendingPaint, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&pendingPaint);
-}
 
 void initializeOle(NativeWindow) { OleInitialize(nullptr); }
 void uninitializeOle(NativeWindow) { OleUninitialize(); }

@@ -153,7 +153,6 @@ class PictureScreen final : public headless::Screen {
  public:
   using headless::Screen::Screen;
   uint32_t tickCount() override { return 0; }
-  void sleep(uint32_t) override {}
   uint32_t doubleClickMillis() override { return 0; }
   int32_t trackPopupMenu(platform::NativeMenu, Point, bool) override { return -1; }
 };

@@ -404,11 +404,6 @@ platform::NativeWindow EditorDisplay::Server::createChildWindow(platform::Native
   return gone_ ? nullptr : headless::Screen::createChildWindow(parent, title, width, height, events);
 }
 
-void EditorDisplay::Server::dispatchOnePendingPaint() {
-  headless::Screen::dispatchOnePendingPaint();
-  presentChanges();
-}
-
 // The arrow is the host's own pointer; the others are made once per display.
 void EditorDisplay::Server::showCursor(platform::NativeCursor cursor) {
   static_assert(sizeof cursorShapes / sizeof cursorShapes[0] == systemCursorCount);
@@ -432,14 +427,6 @@ uint32_t EditorDisplay::Server::tickCount() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<uint32_t>(static_cast<int64_t>(now.tv_sec) * millisPerSecond + now.tv_nsec / nanosPerMilli);
-}
-
-void EditorDisplay::Server::sleep(uint32_t millis) {
-  presentChanges();
-  XFlush(connection_);
-  timespec span{static_cast<time_t>(millis / millisPerSecond), static_cast<long>(millis % millisPerSecond) * nanosPerMilli};
-  while (nanosleep(&span, &span) != 0) {
-  }
 }
 
 // Keys reach a child window only while it has the keyboard focus, so an edit control takes it.

@@ -35,13 +35,11 @@ class EditorDisplay::Server final : public headless::Screen {
 
   platform::NativeWindow createChildWindow(platform::NativeWindow parent, const char* title, int32_t width,
                                            int32_t height, platform::WindowEvents* events) override;
-  void dispatchOnePendingPaint() override;
   void capturePointer(platform::NativeWindow window) override;
   void releasePointer(platform::NativeWindow window) override;
   void holdKeyboard(platform::NativeWindow window, bool hold) override;
   void showCursor(platform::NativeCursor cursor) override;
   uint32_t tickCount() override;
-  void sleep(uint32_t millis) override;
   platform::NativeWindow createEditControl(platform::NativeWindow parent, const Rect& area, const char* text,
                                            platform::TextPlacement alignment, const platform::FontDescription& font,
                                            platform::EditControlEvents* events) override;

@@ -1,6 +1,7 @@
 // The application's window on a real X server (Xvfb) with real input (xdotool): the panel as
-// qpxhost draws it, titled with the program; a drag on Feedback and a program key change what the
-// panel shows and what the application plays. Every test skips without an X display.
+// qpxhost draws it, titled with the program, at the scale a dense desktop asks for; a drag on
+// Feedback and a program key change what the panel shows and what the application plays. Every
+// test skips without an X display.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,6 +18,7 @@
 // Xlib's macros (None, Bool, Status) would replace names in the headers above: it comes last.
 // clang-format off
 #include "x11/XClient.h"
+#include <X11/Xatom.h>
 // clang-format on
 
 namespace {
@@ -52,6 +54,8 @@ class JackPanel : public JackApplicationFixture {
  protected:
   void SetUp() override {
     if (!xclient::displayIsSet()) GTEST_SKIP() << "no X display (DISPLAY is not set)";
+    // The application takes the desktop's scale from its environment too: only a test's own counts.
+    unsetenv("GDK_SCALE");
     JackApplicationFixture::SetUp();
     if (IsSkipped()) return;
     xclient::holdTheServer();
@@ -81,12 +85,14 @@ class JackPanel : public JackApplicationFixture {
     return text;
   }
 
-  std::vector<uint32_t> pixels() { return xclient::windowPixels(x, window, panel::width, panel::height); }
+  std::vector<uint32_t> pixels() {
+    return xclient::windowPixels(x, window, scale * panel::width, scale * panel::height);
+  }
 
   testing::AssertionResult panelBecomes(const std::vector<uint32_t>& expected) {
     std::vector<uint32_t> shown;
     if (waitFor([&] { return (shown = pixels()) == expected; })) return testing::AssertionSuccess();
-    return testing::AssertionFailure() << pictureDifferences(shown, expected, panel::width);
+    return testing::AssertionFailure() << pictureDifferences(shown, expected, scale * panel::width);
   }
 
   std::string onWindow(const std::string& command) {
@@ -106,6 +112,8 @@ class JackPanel : public JackApplicationFixture {
 
   Display* x = nullptr;
   Window window = 0;
+  // Device pixels to a panel pixel.
+  int32_t scale = 1;
 };
 
 // The picture of the window goes to the build folder, for the README.
@@ -185,5 +193,59 @@ TEST_F(JackPanel, ClosingTheWindowQuitsAndSavesTheState) {
   ASSERT_TRUE(saved) << why;
   EXPECT_EQ(saved->program, 5);
 }
+
+// How a desktop tells programs its screen is dense. The application has no host to name a factor,
+// so it finds the scale where a GTK program would.
+struct DenseDesktop {
+  const char* name;
+  const char* gdkScale;   // the environment's GDK_SCALE, none: unset
+  const char* resources;  // the X server's resources, as xrdb loads them; none: none
+};
+
+void PrintTo(const DenseDesktop& desktop, std::ostream* out) { *out << desktop.name; }
+
+class JackPanelOnADenseDesktop : public JackPanel, public testing::WithParamInterface<DenseDesktop> {
+ protected:
+  void SetUp() override {
+    JackPanel::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    if (GetParam().gdkScale) setenv("GDK_SCALE", GetParam().gdkScale, 1);
+    if (GetParam().resources) setResources(GetParam().resources);
+    scale = 2;
+  }
+
+  void TearDown() override {
+    unsetenv("GDK_SCALE");
+    if (x && GetParam().resources) {
+      XDeleteProperty(x, DefaultRootWindow(x), XInternAtom(x, "RESOURCE_MANAGER", False));
+      XSync(x, False);
+    }
+    JackPanel::TearDown();
+  }
+
+  void setResources(const std::string& text) {
+    XChangeProperty(x, DefaultRootWindow(x), XInternAtom(x, "RESOURCE_MANAGER", False), XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.c_str()), static_cast<int>(text.size()));
+    XSync(x, False);
+  }
+};
+
+// The window is 644 x 428 and shows qpxhost's 2x picture; a drag on Feedback through the device
+// pixels of panel points turns the knob to the angle of its last point, as qpxhost's click there
+// does at 2x: the pointer reaches the knob in the panel's own units.
+TEST_P(JackPanelOnADenseDesktop, TheWindowIsTwiceTheSizeShowsQpxhostsPictureAtTwiceTheScaleAndADragFollows) {
+  ASSERT_NO_FATAL_FAILURE(openWindow({"--fresh", "--program", "0"}));
+  XWindowAttributes shown{};
+  ASSERT_TRUE(XGetWindowAttributes(x, window, &shown));
+  EXPECT_EQ(shown.width, 2 * panel::width);
+  EXPECT_EQ(shown.height, 2 * panel::height);
+  EXPECT_TRUE(panelBecomes(qpxhostSnapshot({"--program", "0", "--scale", "2"})));
+  xclient::xdotool(onWindow("60 340 mousedown 1") + " " + onWindow("50 344") + " " + onWindow("40 348") + " mouseup 1");
+  EXPECT_TRUE(panelBecomes(qpxhostSnapshot({"--program", "0", "--scale", "2", "--click", "20,174"})));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JackPanelOnADenseDesktop,
+                         testing::Values(DenseDesktop{"GDK_SCALE=2", "2", nullptr},
+                                         DenseDesktop{"Xft.dpi 192", nullptr, "Xft.dpi:\t192\n"}));
 
 }  // namespace

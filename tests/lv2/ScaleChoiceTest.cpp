@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "lv2/ui/ScaleChoice.h"
+#include "x11panel/ScaleChoice.h"
 
 namespace {
 

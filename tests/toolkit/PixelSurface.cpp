@@ -1,5 +1,7 @@
 #include "PixelSurface.h"
 
+#include "platform/testing/PixelBitmap.h"
+
 PixelSurface::PixelSurface(int32_t width, int32_t height, Color background, platform::DisplayScale scale)
     : width(platform::devicePixels(width, scale)),
       height(platform::devicePixels(height, scale)),

@@ -50,24 +50,21 @@ bool Display::turnWheel(Point where, int32_t keys, float distance) {
 }
 
 bool Display::dropFiles(Point where, const std::vector<std::string>& paths) {
-  platform::DropEvents* target = dropTargetAt(where);
+  Point local{0, 0};
+  platform::DropEvents* target = dropTargetAt(where, local);
   if (target == nullptr) return false;
   platform::DroppedFiles files;
   for (const std::string& path : paths) files.add(path.c_str());
-  return files.deliverTo(target);
+  return files.deliverTo(target, local, pointerState());
 }
 
 // The text travels in a block that holds it and its terminating zero, as a dragging program on
 // Windows hands it over.
 bool Display::dropText(Point where, const std::string& text) {
-  platform::DropEvents* target = dropTargetAt(where);
+  Point local{0, 0};
+  platform::DropEvents* target = dropTargetAt(where, local);
   if (target == nullptr) return false;
-  return platform::DroppedText(text.c_str(), text.size() + 1).deliverTo(target);
-}
-
-void Display::sleep(uint32_t millis) {
-  ticks_ += millis;
-  sleptMillis_ += millis;
+  return platform::DroppedText(text.c_str(), text.size() + 1).deliverTo(target, local, pointerState());
 }
 
 void Display::watchObjects(const ObjectCounter* counter) {

@@ -66,10 +66,9 @@ class Display final : public Screen, private DisplayProbe {
   bool dropText(Point where, const std::string& text);
   bool acceptsDrops(platform::NativeWindow child) const { return takesDrops(child); }
 
-  // The clock stands still unless the host moves it; every sleep moves it by the slept time.
+  // The clock stands still unless the host moves it.
   void setTicks(uint32_t ticks) { ticks_ = ticks; }
   void advanceTicks(uint32_t millis) { ticks_ += millis; }
-  uint32_t totalSleptMillis() const { return sleptMillis_; }
   void setDoubleClickMillis(uint32_t millis) { doubleClickMillis_ = millis; }
 
   // Menus opened on this display, oldest first, and the answers the user gives to the next ones:
@@ -83,7 +82,6 @@ class Display final : public Screen, private DisplayProbe {
   int32_t watchedLiveObjects() const;
 
   uint32_t tickCount() override { return ticks_; }
-  void sleep(uint32_t millis) override;
   uint32_t doubleClickMillis() override { return doubleClickMillis_; }
   int32_t trackPopupMenu(platform::NativeMenu menu, Point screen, bool rightButton) override;
 
@@ -94,7 +92,6 @@ class Display final : public Screen, private DisplayProbe {
   void letHostIdle();
 
   uint32_t ticks_ = 0;
-  uint32_t sleptMillis_ = 0;
   std::deque<PointerStep> pointerScript_;
   std::function<void()> hostIdle_;
   int32_t oleBalance_ = 0;

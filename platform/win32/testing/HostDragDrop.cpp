@@ -137,23 +137,39 @@ RegisteredDropTarget::~RegisteredDropTarget() {
   if (target_) target_->Release();
 }
 
+namespace {
+
+// OLE tells a target where the pointer is on the screen, as the dragging program last moved it.
+POINTL pointerOnScreen() {
+  POINT p{};
+  GetCursorPos(&p);
+  return {p.x, p.y};
+}
+
+}  // namespace
+
 uint32_t RegisteredDropTarget::enter(DraggedData& data, uint32_t keys, uint32_t allowed) {
   DWORD effect = allowed;
-  target_->DragEnter(data.object(), keys, POINTL{0, 0}, &effect);
+  target_->DragEnter(data.object(), keys, pointerOnScreen(), &effect);
   return effect;
 }
 
 uint32_t RegisteredDropTarget::over(uint32_t keys, uint32_t allowed) {
   DWORD effect = allowed;
-  target_->DragOver(keys, POINTL{0, 0}, &effect);
+  target_->DragOver(keys, pointerOnScreen(), &effect);
   return effect;
 }
 
 void RegisteredDropTarget::leave() { target_->DragLeave(); }
 
 uint32_t RegisteredDropTarget::drop(DraggedData& data, uint32_t keys, uint32_t allowed) {
+  POINTL pointer = pointerOnScreen();
+  return dropAt(data, {pointer.x, pointer.y}, keys, allowed);
+}
+
+uint32_t RegisteredDropTarget::dropAt(DraggedData& data, Point screen, uint32_t keys, uint32_t allowed) {
   DWORD effect = allowed;
-  target_->Drop(data.object(), keys, POINTL{0, 0}, &effect);
+  target_->Drop(data.object(), keys, POINTL{screen.x, screen.y}, &effect);
   return effect;
 }
 

@@ -60,6 +60,8 @@ class RegisteredDropTarget {
   uint32_t over(uint32_t keys, uint32_t allowed = copyOrMove);
   void leave();
   uint32_t drop(DraggedData& data, uint32_t keys, uint32_t allowed = copyOrMove);
+  // A drop that OLE reports at `screen`, wherever the cursor is.
+  uint32_t dropAt(DraggedData& data, Point screen, uint32_t keys, uint32_t allowed = copyOrMove);
   // References to the target besides this object's own: OLE's and anyone else's.
   int32_t referencesHeldByOthers();
 

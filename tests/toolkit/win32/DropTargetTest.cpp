@@ -231,6 +231,20 @@ TEST_F(DroppedFilesOnDisk, AThousandDragsLeaveNoObjectReferenceOrMediumBehind) {
   EXPECT_EQ(taker->drops.size(), 2u + 900u);
 }
 
+// The drop lands where OLE says the pointer let go, not where the cursor happens to be when the
+// window hears of it.
+TEST_F(Win32Drop, ADropLandsWhereOleReportsIt) {
+  pointAt({80, 100});
+  DraggedData data(text(std::string("here", 5)));
+  Rect window = platform::windowScreenRect(frame->window);
+  win32::RegisteredDropTarget target(frame->window);
+  target.enter(data, dragging);
+  EXPECT_EQ(target.dropAt(data, {window.left + 20, window.top + 30}, dragging), DropEffectCopy);
+  ASSERT_EQ(taker->drops.size(), 1u);
+  EXPECT_EQ(taker->drops[0].where.x, 20);
+  EXPECT_EQ(taker->drops[0].where.y, 30);
+}
+
 TEST_F(Win32Drop, ARealDragWithThePointerEndsInACopy) {
   DraggedData data(text(std::string("dragged", 8)));
   Rect window = platform::windowScreenRect(frame->window);

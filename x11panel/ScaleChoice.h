@@ -3,9 +3,9 @@
 
 #include "platform/DisplayScale.h"
 
-// Where the panel's scale comes from in a Linux host, the first source that gives a positive
-// factor: the host's ui:scaleFactor, the X server's Xft.dpi (96 dots per inch to a logical pixel),
-// the GDK_SCALE the desktop set for GTK programs, else the normal scale.
+// Where the panel's scale comes from on a Linux desktop, the first source that gives a positive
+// factor: the host's own (an LV2 host's ui:scaleFactor), the X server's Xft.dpi (96 dots per inch
+// to a logical pixel), the GDK_SCALE the desktop set for GTK programs, else the normal scale.
 struct ScaleSources {
   std::optional<double> hostFactor;
   std::optional<double> resourceDpi;

@@ -1,4 +1,4 @@
-#include "lv2/ui/ScaleChoice.h"
+#include "x11panel/ScaleChoice.h"
 
 #include <cmath>
 #include <cstdlib>
