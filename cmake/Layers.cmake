@@ -49,7 +49,7 @@ endfunction()
 
 # Folders of test support inside a layer's folder: no layer may include them, and they are no part
 # of the layer around them. Only tests and the test host link them.
-set(DRAVENHOL_TEST_FOLDERS platform/headless/testing platform/win32/testing)
+set(DRAVENHOL_TEST_FOLDERS platform/win32/testing)
 
 # The window systems behind platform/Platform.h. Their headers are the platform's own business: only
 # their own code, and what is built on a backend on purpose (a display for a host program), may
@@ -58,7 +58,7 @@ set(DRAVENHOL_BACKEND_FOLDERS platform/headless platform/win32)
 set(DRAVENHOL_BACKEND_VIEW ${CMAKE_BINARY_DIR}/layers/platform_backends)
 # Displays for host programs on a window system of their own: a layer where that system is built,
 # and elsewhere no part of the platform layer around them.
-set(DRAVENHOL_DISPLAY_FOLDERS platform/x11)
+set(DRAVENHOL_DISPLAY_FOLDERS platform/scripted platform/x11)
 
 # dravenhol_backend_view(): the backends' headers under their paths from the source root, for the
 # platform's own sources and the libraries built on a backend (dravenhol_backend_reach).
