@@ -28,7 +28,8 @@ set(DRAVENHOL_LV2_INSTALL_DIR "lib/lv2" CACHE STRING
 # Loadable modules are read, not executed, as Debian installs its shared objects.
 set(moduleFile PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(bundle ${DRAVENHOL_LV2_INSTALL_DIR}/Dravenhol.lv2)
-dravenhol_install_targets(TARGETS dravenhol_lv2_audio dravenhol_lv2_ui_binary LIBRARY DESTINATION ${bundle} ${moduleFile})
+dravenhol_install_targets(TARGETS dravenhol_lv2_audio dravenhol_lv2_ui_binary
+  LIBRARY DESTINATION ${bundle} ${moduleFile})
 install(DIRECTORY ${DRAVENHOL_LV2_BUNDLE}/ DESTINATION ${bundle} FILES_MATCHING PATTERN "*.ttl")
 
 dravenhol_install_targets(TARGETS qpxhost dravenhol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
