@@ -8,7 +8,7 @@ if(WIN32)
   math(EXPR wordBits "${CMAKE_SIZEOF_VOID_P} * 8")
   set(DRAVENHOL_WINDOWS_INSTALL_DIR "${wordBits}-bit" CACHE STRING
     "Folder under the install prefix for the Windows DLL")
-  install(TARGETS ${PROJECT_NAME} LIBRARY DESTINATION ${DRAVENHOL_WINDOWS_INSTALL_DIR}
+  dravenhol_install_targets(TARGETS ${PROJECT_NAME} LIBRARY DESTINATION ${DRAVENHOL_WINDOWS_INSTALL_DIR}
     RUNTIME DESTINATION ${DRAVENHOL_WINDOWS_INSTALL_DIR})
   return()
 endif()
@@ -28,10 +28,11 @@ set(DRAVENHOL_LV2_INSTALL_DIR "lib/lv2" CACHE STRING
 # Loadable modules are read, not executed, as Debian installs its shared objects.
 set(moduleFile PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(bundle ${DRAVENHOL_LV2_INSTALL_DIR}/${PROJECT_NAME}.lv2)
-install(TARGETS dravenhol_lv2_audio dravenhol_lv2_ui_binary LIBRARY DESTINATION ${bundle} ${moduleFile})
+dravenhol_install_targets(TARGETS dravenhol_lv2_audio dravenhol_lv2_ui_binary
+  LIBRARY DESTINATION ${bundle} ${moduleFile})
 install(DIRECTORY ${DRAVENHOL_LV2_BUNDLE}/ DESTINATION ${bundle} FILES_MATCHING PATTERN "*.ttl")
 
-install(TARGETS qpxhost dravenhol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+dravenhol_install_targets(TARGETS qpxhost dravenhol RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QPXHOST_MANUAL} ${DRAVENHOL_JACK_MANUAL} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 # qpxhost renders through the Qpx module when no --module is given; it finds it there.
-install(TARGETS ${PROJECT_NAME} LIBRARY DESTINATION ${QPXHOST_MODULE_INSTALL_DIR} ${moduleFile})
+dravenhol_install_targets(TARGETS ${PROJECT_NAME} LIBRARY DESTINATION ${QPXHOST_MODULE_INSTALL_DIR} ${moduleFile})

@@ -48,7 +48,7 @@ function(dravenhol_layer_link target)
 endfunction()
 
 # Folders of test support inside a layer's folder: no layer may include them, and they are no part
-# of the layer around them. Only tests and the test host link them.
+# of the layer around them. Only tests link them (ShippedLinks.cmake sees to it).
 set(DRAVENHOL_TEST_FOLDERS platform/testing platform/headless/testing platform/win32/testing)
 
 # The window systems behind platform/Platform.h. Their headers are the platform's own business: only
@@ -58,9 +58,9 @@ set(DRAVENHOL_BACKEND_FOLDERS platform/headless platform/win32)
 # What the test support of every backend declares alike; no backend folder of its own.
 set(DRAVENHOL_TEST_DECLARATIONS platform/testing)
 set(DRAVENHOL_BACKEND_VIEW ${CMAKE_BINARY_DIR}/layers/platform_backends)
-# Displays for host programs on a window system of their own: a layer where that system is built,
-# and elsewhere no part of the platform layer around them.
-set(DRAVENHOL_DISPLAY_FOLDERS platform/x11)
+# Displays for host programs on a window system of their own (a real X server's, a script's): a
+# layer where that system is built, and elsewhere no part of the platform layer around them.
+set(DRAVENHOL_DISPLAY_FOLDERS platform/scripted platform/x11)
 
 # dravenhol_backend_view(): the backends' headers under their paths from the source root, for the
 # platform's own sources and the libraries built on a backend (dravenhol_backend_reach).

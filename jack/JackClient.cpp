@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 #include "jack/JackPosition.h"
 
 namespace {

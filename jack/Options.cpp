@@ -1,7 +1,7 @@
 #include "jack/Options.h"
 
-#include "Choices.h"
-#include "ToolError.h"
+#include "commandline/Choices.h"
+#include "commandline/ToolError.h"
 
 const char* const jackHelpText =
     "usage: dravenhol [options]\n"

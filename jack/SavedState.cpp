@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "Choices.h"
+#include "commandline/Choices.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "jack/StartingValues.h"
 
-#include "Choices.h"
-#include "ToolError.h"
-#include "TypedValueCheck.h"
+#include "commandline/Choices.h"
+#include "commandline/ToolError.h"
+#include "commandline/TypedValueCheck.h"
 
 namespace {
 

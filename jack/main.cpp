@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 #include "core/Version.h"
 #include "jack/Application.h"
 

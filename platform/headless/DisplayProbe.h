@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-// What a display made for checking an editor (the test display) learns from the backend copies that
+// What a display made for checking an editor (the scripted display) learns from the backend copies that
 // use it: no window system does this, so a window handle carries a probe only on such a display,
 // and the backend reports to it when there is one.
 namespace headless {

@@ -10,7 +10,7 @@
 
 // The window system every display of the native build is made of: screen pixels the software
 // rasterizer draws into, the child windows and their paint queue, the window holding the pointer,
-// the edit controls and the keyboard's way into them. A display (the test display, a real X
+// the edit controls and the keyboard's way into them. A display (the scripted display, a real X
 // server's) feeds it its user's input as events and supplies the clock and the menus.
 namespace headless {
 

@@ -6,7 +6,7 @@
 
 #include <new>
 
-#include "support/AllocationCounter.h"
+#include "checks/AllocationCounter.h"
 #include "SoundFixture.h"
 #include "support/TestHost.h"
 

@@ -18,7 +18,7 @@
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
 #include "platform/InputFlags.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "plugin/Opcodes.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/TextField.h"

@@ -5,7 +5,7 @@
 #include "support/TestHost.h"
 #include "core/Parameters.h"
 #include "editor/PanelLayout.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 

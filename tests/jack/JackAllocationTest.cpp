@@ -12,12 +12,12 @@
 #include <thread>
 
 #include "JackTestClient.h"
+#include "checks/AllocationCounter.h"
 #include "core/FactoryPrograms.h"
 #include "jack/JackClient.h"
 #include "jack/JackPosition.h"
 #include "jack/JackProcessing.h"
 #include "jack/PanelWindow.h"
-#include "support/AllocationCounter.h"
 #include "support/DummyJackServer.h"
 #include "support/PanelPoints.h"
 #include "support/ToolRun.h"

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 #include "jack/Options.h"
 #include "jack/StartingValues.h"
 

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "UridMap.h"
+#include "checks/UridMap.h"
 #include "lv2/Lv2Effect.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "PluginHost.h"
+#include "checks/AllocationCounter.h"
 #include "core/FactoryPrograms.h"
-#include "support/AllocationCounter.h"
 
 namespace {
 

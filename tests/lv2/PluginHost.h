@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "UridMap.h"
+#include "checks/UridMap.h"
 #include "core/TransportFollower.h"
 #include "support/Renders.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "UridMap.h"
+#include "checks/UridMap.h"
 #include "lv2/PositionAtoms.h"
 
 namespace {

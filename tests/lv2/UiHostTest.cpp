@@ -20,7 +20,7 @@
 
 #include "support/PanelPictures.h"
 #include "PluginHost.h"
-#include "UridMap.h"
+#include "checks/UridMap.h"
 #include "core/Parameters.h"
 #include "editor/PanelLayout.h"
 #include "lv2/PortTable.h"

@@ -7,9 +7,9 @@
 #include <cstring>
 
 #include "OutputChecks.h"
+#include "checks/AllocationCounter.h"
+#include "checks/ValidationReport.h"
 #include "lv2/PortValues.h"
-#include "ValidationReport.h"
-#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "Dice.h"
 #include "GuardedBuffer.h"
 #include "HostileSequence.h"
-#include "IsolatedCheck.h"
+#include "checks/IsolatedCheck.h"
+#include "checks/UridMap.h"
 #include "lv2/PortTable.h"
-#include "lv2/UridMap.h"  // the LV2 test host's
 
 // One step of the fuzz: what it does, in the words a finding reports, and the doing.
 struct FuzzStep {

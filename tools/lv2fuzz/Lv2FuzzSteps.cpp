@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "Lv2FuzzSession.h"
-#include "ValidationReport.h"
+#include "checks/ValidationReport.h"
 #include "lv2/PortValues.h"
 
 namespace {

@@ -1,25 +1,19 @@
 #include "OutputChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
-#include "ValidationReport.h"
+#include "checks/OutputCanary.h"
+#include "checks/ValidationReport.h"
 
 namespace {
 
-constexpr uint32_t canaryBits = 0x7FC5A5A5;  // a quiet NaN with a payload
 // The effect's gain is bounded: its band-pass peaks at about 6 and the comb's feedback of at most
 // 0.9 multiplies that by up to 10, so full-scale input stays below this, while an unstable filter
 // soon passes any bound.
 constexpr float boundForFullScaleInput = 100.0f;
-
-bool isCanary(float sample) {
-  uint32_t bits = 0;
-  std::memcpy(&bits, &sample, sizeof bits);
-  return bits == canaryBits;
-}
 
 std::string text(float value) {
   char buffer[32];
@@ -32,14 +26,12 @@ std::string frameOf(const char* symbol, uint32_t frame) { return std::string(sym
 }  // namespace
 
 void fillWithCanary(GuardedBuffer& buffer) {
-  float canary = 0.0f;
-  std::memcpy(&canary, &canaryBits, sizeof canary);
-  for (size_t i = 0; i < buffer.sampleCount(); ++i) buffer.samples()[i] = canary;
+  std::fill_n(buffer.samples(), buffer.sampleCount(), outputCanary());
 }
 
 void requireFitOutput(const char* symbol, const float* samples, uint32_t frames, bool ownBuffer, bool inputFit) {
   for (uint32_t i = 0; i < frames; ++i) {
-    if (ownBuffer && isCanary(samples[i])) throw CheckFailure(frameOf(symbol, i) + " was not written");
+    if (ownBuffer && isOutputCanary(samples[i])) throw CheckFailure(frameOf(symbol, i) + " was not written");
     if (!inputFit) continue;
     if (!std::isfinite(samples[i])) throw CheckFailure(frameOf(symbol, i) + " is " + text(samples[i]));
     if (std::fabs(samples[i]) >= boundForFullScaleInput) {

@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "IsolatedCheck.h"
 #include "Lv2FuzzSession.h"
 #include "PluginBinary.h"
-#include "ValidationReport.h"
+#include "checks/IsolatedCheck.h"
+#include "checks/ValidationReport.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 #include <limits>
 
-#include "Choices.h"
-#include "ToolError.h"
+#include "commandline/Choices.h"
+#include "commandline/ToolError.h"
 
 namespace {
 

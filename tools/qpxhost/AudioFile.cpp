@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "OutputFormat.h"
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 namespace {
 

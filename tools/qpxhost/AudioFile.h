@@ -6,7 +6,7 @@
 #include <string>
 
 #include "PendingFile.h"
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 // An audio file libsndfile can read, opened for reading frames in order. A WAV file that holds
 // fewer frames than its header declares is refused as cut short, at the start or, read through a

@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "Choices.h"
-#include "ToolError.h"
-#include "TypedValueCheck.h"
+#include "commandline/Choices.h"
+#include "commandline/ToolError.h"
+#include "commandline/TypedValueCheck.h"
 #include "plugin/Opcodes.h"
 
 // Beside the tool in a build tree; in the package's library folder once installed.
@@ -17,30 +17,12 @@ std::string defaultModulePath() {
   return pathBesideExecutable(QPXHOST_INSTALLED_MODULE_DIR + moduleFileName);
 }
 
-std::unique_ptr<LoadedModule> loadModule(const std::string& path) {
-  // The dynamic loader looks for a bare file name on the library path only; a user means the one here.
-  bool bareName = path.find('/') == std::string::npos;
-  auto module = std::make_unique<LoadedModule>(bareName ? "./" + path : path);
-  if (module->entry() == nullptr) throw ToolError("cannot load module " + path + ": " + module->error());
-  return module;
-}
-
 std::string chosenModulePath(const Options& options) {
   return options.modulePath.empty() ? defaultModulePath() : options.modulePath;
 }
 
 OpenedEffect::OpenedEffect(const std::string& path)
     : path(path), module_(loadModule(path)), effect_(createEffect(*module_, host, path)) {}
-
-std::unique_ptr<HostedEffect> createEffect(const LoadedModule& module, HostServices& host, const std::string& path) {
-  auto effect = std::make_unique<HostedEffect>(module.entry(), host);
-  if (effect->record() == nullptr) throw ToolError("module " + path + ": main returned no effect");
-  if (effect->record()->magic != effectRecordMagic) {
-    effect->abandon();
-    throw ToolError("module " + path + ": main returned a record without the QpxP magic");
-  }
-  return effect;
-}
 
 std::vector<std::string> programNames(HostedEffect& effect) {
   std::vector<std::string> names;

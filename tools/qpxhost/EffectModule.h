@@ -5,17 +5,7 @@
 #include <vector>
 
 #include "Arguments.h"
-#include "hosting/HostedEffect.h"
-#include "hosting/LoadedModule.h"
-
-// What qpxhost answers an effect: a version, and the transport record the command chooses (none by
-// default, which tells a synchronised effect that there is no transport).
-class ToolHost : public HostServices {
- public:
-  HostTimeInfo* timeInfo(int32_t) override { return timeInfoAnswer; }
-
-  HostTimeInfo* timeInfoAnswer = nullptr;
-};
+#include "hosting/EffectLoading.h"
 
 // The module qpxhost loads when no --module is given: the one built beside it, else the one
 // installed with it.
@@ -23,13 +13,6 @@ std::string defaultModulePath();
 
 // The module a command works on: the one --module names, else the default.
 std::string chosenModulePath(const Options& options);
-
-// Throws ToolError when the module does not load or exports no `main`.
-std::unique_ptr<LoadedModule> loadModule(const std::string& path);
-
-// Creates an effect through the module's `main`; throws ToolError when `main` declines or hands back
-// something that is not an effect record.
-std::unique_ptr<HostedEffect> createEffect(const LoadedModule& module, HostServices& host, const std::string& path);
 
 // A command's effect: its module loaded, and one effect created through `main` with qpxhost's host.
 // Neither moves, since the effect holds on to both.

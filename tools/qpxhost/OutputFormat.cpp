@@ -6,7 +6,7 @@
 #include <cctype>
 #include <vector>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 void OutputLevels::pass(float* interleaved, int64_t frames, int channels, int64_t firstFrame) {
   for (int64_t i = 0; i < frames * channels; ++i) {

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include <vector>
 
 #include "AudioFile.h"
-#include "ChannelBuffers.h"
 #include "Commands.h"
 #include "EffectModule.h"
 #include "OutputFormat.h"
 #include "OutputLevels.h"
 #include "PendingFile.h"
 #include "ProgressBar.h"
-#include "ToolError.h"
-#include "Transport.h"
+#include "commandline/ToolError.h"
+#include "hosting/ChannelBuffers.h"
+#include "hosting/Transport.h"
 #include "plugin/Opcodes.h"
 
 namespace {

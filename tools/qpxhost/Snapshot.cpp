@@ -10,9 +10,9 @@
 #include "Commands.h"
 #include "EffectModule.h"
 #include "PendingFile.h"
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 #include "platform/InputFlags.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
 

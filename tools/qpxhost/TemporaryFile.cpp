@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
-#include "ToolError.h"
+#include "commandline/ToolError.h"
 
 namespace {
 

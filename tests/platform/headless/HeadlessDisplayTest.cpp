@@ -5,7 +5,7 @@
 
 #include "toolkit/native/RecordingView.h"
 #include "toolkit/TestBitmaps.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
 #include "platform/InputFlags.h"

@@ -20,7 +20,7 @@
 #include "support/TestHost.h"
 #include "support/PanelPoints.h"
 #include "core/Parameters.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "platform/x11/EditorDisplay.h"
 #include "platform/x11/ScreenResources.h"
 #include "platform/x11/Presenter.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "platform/headless/HeadlessObjects.h"
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"

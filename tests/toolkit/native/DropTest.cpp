@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DropTakingView.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Frame.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "RecordingView.h"
 #include "TestBitmaps.h"
 #include "hosting/EditLog.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"
 

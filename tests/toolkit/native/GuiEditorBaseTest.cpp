@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "editor/GuiEditorBase.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "plugin/ExtendedEffectBase.h"
 #include "toolkit/Frame.h"
 

@@ -1,6 +1,6 @@
 #include "TestParentWindow.h"
 
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 
 struct TestParentWindow::Backend {
   headless::Display display;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/InputFlags.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/TextField.h"
 

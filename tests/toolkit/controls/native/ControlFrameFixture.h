@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosting/EditLog.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Frame.h"
 #include "toolkit/controls/Control.h"
 

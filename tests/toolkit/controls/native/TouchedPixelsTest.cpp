@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "../EditorPanel.h"
-#include "platform/headless/testing/TestDisplay.h"
+#include "platform/scripted/ScriptedDisplay.h"
 
 namespace {
 
