@@ -2,6 +2,7 @@
 // core's tables and the port table, so the files a host reads can never disagree with the binary.
 // usage: dravenhol_lv2_generate BUNDLE_FOLDER BINARY_FILE_NAME UI_BINARY_FILE_NAME
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
@@ -11,6 +12,7 @@
 #include "core/NoteTable.h"
 #include "core/Identity.h"
 #include "core/Version.h"
+#include "lv2/Lv2Version.h"
 #include "lv2/PortTable.h"
 #include "lv2/PortValues.h"
 
@@ -50,6 +52,19 @@ std::string number(float value) {
   return result;
 }
 
+// A toggled or enumerated port holds whole numbers only; LV2 asks its default and range to be
+// written as integers too, which hosts then show without a fraction.
+bool holdsIntegers(const PortInfo& port) {
+  return port.control == ControlKind::Toggle || port.control == ControlKind::Note;
+}
+
+std::string integer(float value) {
+  if (value != std::trunc(value)) throw std::runtime_error("an integer port's value has a fraction");
+  return std::to_string(static_cast<long>(value));
+}
+
+std::string portNumber(const PortInfo& port, float value) { return holdsIntegers(port) ? integer(value) : number(value); }
+
 std::string quoted(const char* text) { return std::string("\"") + text + "\""; }
 
 std::string groupUri(const StereoGroup& group) { return std::string("<") + pluginUri + ":" + group.symbol + ">"; }
@@ -71,7 +86,7 @@ std::string groupDescription(const StereoGroup& group) {
 
 // The release of the plug-in and of its UI, which are released together.
 std::string versionProperties() {
-  return "\tlv2:minorVersion " + std::to_string(versionMinor) + " ;\n\tlv2:microVersion " + std::to_string(versionPatch) + " ;\n";
+  return "\tlv2:minorVersion " + std::to_string(lv2MinorVersion) + " ;\n\tlv2:microVersion " + std::to_string(lv2MicroVersion) + " ;\n";
 }
 
 std::string presetUri(int32_t program) { return std::string(pluginUri) + ":preset:" + std::to_string(program + 1); }
@@ -96,7 +111,7 @@ std::string controlProperties(ControlKind kind) {
       std::string text = "\t\tlv2:portProperty lv2:integer, lv2:enumeration ;\n";
       for (int32_t note = 0; note < noteCount; ++note) {
         text += "\t\tlv2:scalePoint [ rdfs:label " + quoted(noteTable[note].name) + " ; rdf:value " +
-                number(static_cast<float>(note)) + " ] ;\n";
+                integer(static_cast<float>(note)) + " ] ;\n";
       }
       return text;
     }
@@ -127,9 +142,9 @@ std::string portDescription(uint32_t index) {
   text += kindProperties(port);
   if (isControl(port.kind)) {
     TypedRange range = portRange(static_cast<PortIndex>(index));
-    text += "\t\tlv2:default " + number(defaultPortValue(static_cast<PortIndex>(index))) + " ;\n";
-    text += "\t\tlv2:minimum " + number(range.minimum) + " ;\n";
-    text += "\t\tlv2:maximum " + number(range.maximum) + " ;\n";
+    text += "\t\tlv2:default " + portNumber(port, defaultPortValue(static_cast<PortIndex>(index))) + " ;\n";
+    text += "\t\tlv2:minimum " + portNumber(port, range.minimum) + " ;\n";
+    text += "\t\tlv2:maximum " + portNumber(port, range.maximum) + " ;\n";
   }
   return text + "\t]";
 }
@@ -138,6 +153,9 @@ std::string pluginDescription() {
   std::string text = prefixes;
   for (const StereoGroup& group : stereoGroups) text += groupDescription(group);
   text += "<" + std::string(pluginUri) + ">\n";
+  // Hosts' browsers file a plug-in under its class. The sound is a swept filter's, a wah's at its
+  // plainest, and the comb after it is a filter too, so the class is LV2's filter, not one of its
+  // modulators (chorus, flanger, phaser), whose sound comes from a swept delay or all-pass chain.
   text += "\ta lv2:Plugin, lv2:FilterPlugin, doap:Project ;\n";
   text += "\tdoap:name " + quoted(productName) + " ;\n";
   text += "\trdfs:comment " + quoted(pluginComment) + " ;\n";

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -113,7 +114,7 @@ TEST_F(ExternalHosts, Lv2infoShowsTheAuthorPortsGroupsRangesScalePointsAndPreset
   EXPECT_TRUE(contains(enabled, "#toggled\n")) << enabled;
   std::string notes = portBlock(run.out, PortNote);
   for (int32_t note = 0; note < noteCount; ++note) {
-    EXPECT_NE(notes.find(std::to_string(note) + ".0 = \"" + noteTable[note].name + "\""), std::string::npos) << notes;
+    EXPECT_NE(notes.find("\t" + std::to_string(note) + " = \"" + noteTable[note].name + "\""), std::string::npos) << notes;
   }
   size_t presets = run.out.find("Presets:");
   std::string presetList = run.out.substr(presets, run.out.find("\tPort 0:") - presets);
@@ -198,6 +199,34 @@ TEST_F(ExternalHosts, Lv2filePresetsSoundAsQpxhostsPrograms) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(sameSamples(readStereo(folder.path("out.wav")),
                             qpxhostRender(input, {"--program", std::to_string(program), "--block", "512"})));
+  }
+}
+
+// ecasound takes the control values after the URI, in the ports' order, and gives every control a
+// command line leaves out 0, not its default: the released ten values leave the bypass off and pass
+// the input through; all eleven give qpxhost's samples in ecasound's blocks of 1024 frames (the test
+// input peaks above full scale, where ecasound clips).
+TEST_F(ExternalHosts, EcasoundNeedsEveryControlValue) {
+  std::string values;
+  for (uint32_t port = 0; port < PortCount; ++port) {
+    if (isControl(portTable[port].kind)) values += "," + exact(defaultPortValue(static_cast<PortIndex>(port)));
+  }
+  std::string released = values.substr(0, values.rfind(','));
+  const std::pair<const char*, std::string> cases[] = {{"the ten released values", released}, {"all eleven", values}};
+  for (const auto& [what, given] : cases) {
+    SCOPED_TRACE(what);
+    ScratchFolder folder;
+    writeStereo(folder.path("in.wav"), input);
+    ToolRun run = runProgram("ecasound", {"-q", "-f:f32,2," + std::to_string(static_cast<int>(testSampleRate)), "-i",
+                                          folder.path("in.wav"), "-o", folder.path("out.wav"),
+                                          std::string("-elv2:") + pluginUri + given});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    StereoSound expected = given == released ? input : qpxhostRender(input, {"--block", "1024"});
+    // ecasound clips what it writes at full scale, float files too.
+    for (std::vector<float>* channel : {&expected.left, &expected.right}) {
+      for (float& sample : *channel) sample = std::clamp(sample, -1.0f, 1.0f);
+    }
+    EXPECT_TRUE(sameSamples(readStereo(folder.path("out.wav")), expected));
   }
 }
 

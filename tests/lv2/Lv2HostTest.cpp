@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <regex>
 
 #include "PluginHost.h"
 #include "support/Renders.h"
@@ -13,6 +14,7 @@
 #include "core/Processor.h"
 #include "core/Version.h"
 #include "instance/BypassFade.h"
+#include "lv2/Lv2Version.h"
 #include "lv2/PortTable.h"
 
 namespace {
@@ -290,17 +292,36 @@ TEST_F(Lv2Host, ManyInstancesSideBySide) {
 }
 
 // What lv2info does not show: the versions hosts compare between two copies of the bundle (LV2's
-// minor and micro version, the project's own), and the comments hosts show beside the plug-in and
-// each port.
+// minor and micro version, mapped from the project's), and the comments hosts show beside the
+// plug-in and each port.
 TEST_F(Lv2Host, LilvReadsTheVersionsAndTheComments) {
   for (const char* resource : {pluginUri, uiUri}) {
     SCOPED_TRACE(resource);
-    EXPECT_EQ(world.value(resource, LV2_CORE__minorVersion), std::to_string(versionMinor));
-    EXPECT_EQ(world.value(resource, LV2_CORE__microVersion), std::to_string(versionPatch));
+    EXPECT_EQ(world.value(resource, LV2_CORE__minorVersion), std::to_string(lv2MinorVersion));
+    EXPECT_EQ(world.value(resource, LV2_CORE__microVersion), std::to_string(lv2MicroVersion));
   }
   EXPECT_EQ(world.value(pluginUri, LILV_NS_RDFS "comment"), pluginComment);
   for (uint32_t index = 0; index < PortCount; ++index) {
     EXPECT_EQ(world.portValue(index, LILV_NS_RDFS "comment"), portTable[index].comment) << portTable[index].symbol;
+  }
+}
+
+// What an LV2 linter reads: a class a host's browser can file the plug-in under (not the bare
+// lv2:Plugin), a version LV2 calls stable (an even, non-zero minor version), and whole numbers for
+// the default and range of every toggled or enumerated port.
+TEST_F(Lv2Host, TheDescriptionPassesWhatLintersCheck) {
+  EXPECT_EQ(world.pluginClass(), LV2_CORE__FilterPlugin);
+  for (const char* resource : {pluginUri, uiUri}) {
+    int minor = std::stoi(world.value(resource, LV2_CORE__minorVersion));
+    EXPECT_TRUE(minor > 0 && minor % 2 == 0) << resource << " has the unstable minor version " << minor;
+  }
+  const std::regex integer("-?[0-9]+");
+  for (uint32_t index = 0; index < PortCount; ++index) {
+    if (!world.portHasProperty(index, LV2_CORE__toggled) && !world.portHasProperty(index, LV2_CORE__enumeration)) continue;
+    for (const char* property : {LV2_CORE__default, LV2_CORE__minimum, LV2_CORE__maximum}) {
+      std::string text = world.portValue(index, property);
+      EXPECT_TRUE(std::regex_match(text, integer)) << portTable[index].symbol << " " << property << " is " << text;
+    }
   }
 }
 

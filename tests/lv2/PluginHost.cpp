@@ -18,9 +18,15 @@ constexpr size_t sequenceWords = 4096;
 }  // namespace
 
 PluginWorld::PluginWorld() : world_(lilv_world_new()) {
-  LilvNode* bundle = lilv_new_file_uri(world_, nullptr, DRAVENHOL_LV2_BUNDLE "/");
-  lilv_world_load_bundle(world_, bundle);
-  lilv_node_free(bundle);
+  // LV2's core bundle, from the build's own LV2 headers, names the plug-in classes; without it lilv
+  // knows every plug-in only as an lv2:Plugin.
+  for (const char* folder : {DRAVENHOL_LV2_CORE_BUNDLE "/", DRAVENHOL_LV2_BUNDLE "/"}) {
+    LilvNode* bundle = lilv_new_file_uri(world_, nullptr, folder);
+    lilv_world_load_bundle(world_, bundle);
+    lilv_node_free(bundle);
+  }
+  lilv_world_load_specifications(world_);
+  lilv_world_load_plugin_classes(world_);
   LilvNode* uri = lilv_new_uri(world_, pluginUri);
   plugin_ = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world_), uri);
   lilv_node_free(uri);
@@ -67,6 +73,17 @@ std::string PluginWorld::value(const char* subjectUri, const char* propertyUri) 
   lilv_node_free(property);
   lilv_node_free(subject);
   return text;
+}
+
+bool PluginWorld::portHasProperty(uint32_t index, const char* propertyUri) const {
+  LilvNode* property = lilv_new_uri(world_, propertyUri);
+  bool has = lilv_port_has_property(plugin_, lilv_plugin_get_port_by_index(plugin_, index), property);
+  lilv_node_free(property);
+  return has;
+}
+
+std::string PluginWorld::pluginClass() const {
+  return lilv_node_as_uri(lilv_plugin_class_get_uri(lilv_plugin_get_class(plugin_)));
 }
 
 std::string PluginWorld::portValue(uint32_t index, const char* propertyUri) const {

@@ -30,6 +30,9 @@ class PluginWorld {
   // reads it; empty when it says nothing.
   std::string value(const char* subjectUri, const char* propertyUri) const;
   std::string portValue(uint32_t index, const char* propertyUri) const;
+  bool portHasProperty(uint32_t index, const char* propertyUri) const;
+  // The class a host's browser files the plug-in under.
+  std::string pluginClass() const;
 
  private:
   LilvWorld* world_;
