@@ -9,6 +9,7 @@
 #include "ChainReference.h"
 #include "JackApplicationFixture.h"
 #include "core/FactoryPrograms.h"
+#include "jack/SavedState.h"
 
 namespace {
 
@@ -47,6 +48,36 @@ TEST_F(JackApplicationSound, WithoutATransportItPlaysAsQpxhostRendersAtTheServer
     stopApplication();
     stopServer();
   }
+}
+
+// An edit to a program survives a switch to another and a quit: started on that program again, it
+// plays the program as edited.
+TEST_F(JackApplicationSound, AProgramEditedAndLeftForAnotherPlaysAsEditedAtTheNextStart) {
+  constexpr int32_t program = 2;
+  ASSERT_NO_FATAL_FAILURE(startServer(period));
+  for (const std::vector<std::string>& run : {std::vector<std::string>{"--no-gui", "--fresh", "--program", "2", "--set", "Feedback=40"},
+                                              std::vector<std::string>{"--no-gui", "--program", "5"}}) {
+    startApplication(run, false);
+    ASSERT_TRUE(client->waitForPorts("dravenhol"));
+    ASSERT_EQ(stopApplication().exitCode, 0);
+  }
+  std::string why;
+  std::optional<SavedState> kept = readStateFile(statePath(), why);
+  ASSERT_TRUE(kept) << why;
+  ASSERT_EQ(kept->program, 5);
+  const float* edited = kept->programs[program].values;
+  ASSERT_NE(edited[ParamFeedback], factoryPrograms[program].values[ParamFeedback]);
+  StereoSound input = testInput(inputFrames);
+  StereoSound recording;
+  ASSERT_NO_FATAL_FAILURE(cleanTake({"--no-gui", "--program", std::to_string(program)}, input, recording));
+  if (IsSkipped()) return;
+  auto runAfter = [&](int64_t) { return ChainRun{edited, period, nullptr}; };
+  std::optional<int64_t> silent = silentPeriodsBefore(runAfter, input, recording, mostSilentPeriods);
+  ASSERT_TRUE(silent) << "no count of silent periods gives the first recorded period";
+  StereoSound expected = qpxhostRenderAfterSilence(
+      input, *silent * period,
+      {"--program", std::to_string(program), "--set", "Feedback=40", "--block", std::to_string(period)});
+  EXPECT_TRUE(sameSamples(recording, expected));
 }
 
 // The master rolls from a bar line before the application starts, so its first cycle meets the

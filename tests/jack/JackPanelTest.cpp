@@ -131,7 +131,7 @@ TEST_F(JackPanel, ADragOnFeedbackChangesTheSoundAndIsKept) {
   std::string why;
   std::optional<SavedState> saved = readStateFile(statePath(), why);
   ASSERT_TRUE(saved) << why;
-  EXPECT_NE(saved->values[ParamFeedback], factoryPrograms[2].values[ParamFeedback]);
+  EXPECT_NE(saved->current().values[ParamFeedback], factoryPrograms[2].values[ParamFeedback]);
 }
 
 TEST_F(JackPanel, AProgramKeyChangesTheTitleThePanelAndTheSound) {
