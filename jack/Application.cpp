@@ -98,7 +98,7 @@ class Studio final : public NsmClient::Listener {
 
 void Studio::openClient(const std::string& name) {
   client_.reset();
-  client_ = std::make_unique<JackClient>(name, options_.startServer, *state_);
+  client_ = std::make_unique<JackClient>(name, options_.startServer, *state_, options_.midiChannel);
   clientName_ = name;
   if (options_.connect) client_->connectToSystem();
   std::fprintf(stderr, "dravenhol: running as JACK client \"%s\" at %g Hz\n", client_->name().c_str(),

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "jack/MidiInput.h"
+
 // What the command line of the JACK application asks for.
 struct ApplicationOptions {
   bool help = false;
@@ -16,6 +18,8 @@ struct ApplicationOptions {
   bool noGui = false;
   // Starts from the first factory program, not from the saved state.
   bool fresh = false;
+  // The MIDI channel listened to, 0 to 15; every one by default.
+  int midiChannel = everyChannel;
   // Lets libjack start a server when none runs.
   bool startServer = false;
 };

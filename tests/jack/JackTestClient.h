@@ -40,6 +40,10 @@ class JackTestClient {
   // to `target`; JACK moves it at a later cycle's start. Before playing.
   void relocateAt(int64_t frame, jack_nframes_t target);
 
+  // At the recording's frame `frame` the player sends these bytes as one event on its MIDI output,
+  // which connectThrough links to the client's MIDI input. Before playing.
+  void sendMidiAt(int64_t frame, std::vector<uint8_t> bytes);
+
   // Plays the sound from the next cycle on and records as many frames; waits for the end. Cycles
   // are counted, not timed: one the server skips (a late cycle on a loaded machine) none of the
   // chain ran, so it leaves no gap in the sound.
@@ -53,6 +57,7 @@ class JackTestClient {
 
  private:
   static int play(jack_nframes_t frames, void* self);
+  void playMidi(jack_nframes_t frames, int64_t at);
   static int record(jack_nframes_t frames, void* self);
   static void tellPosition(jack_transport_state_t state, jack_nframes_t frames, jack_position_t* position,
                            int newPosition, void* self);
@@ -62,6 +67,7 @@ class JackTestClient {
   jack_client_t* recorder_ = nullptr;
   jack_port_t* outputs_[2] = {};
   jack_port_t* inputs_[2] = {};
+  jack_port_t* midiOutput_ = nullptr;
   double beatsPerMinute_ = 120.0;
   std::atomic<int> xruns_{0};
 
@@ -78,4 +84,5 @@ class JackTestClient {
   std::atomic<int64_t> recorded_{0};
   int64_t relocateFrame_ = -1;
   jack_nframes_t relocateTarget_ = 0;
+  std::vector<std::pair<int64_t, std::vector<uint8_t>>> midi_;
 };
