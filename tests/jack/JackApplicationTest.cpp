@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 #include "ChainReference.h"
 #include "JackApplicationFixture.h"
@@ -139,6 +141,35 @@ TEST_F(JackApplicationSound, MidiProgramChangesAndControllersSoundFromTheCycleTh
     client.reset();
     client = std::make_unique<JackTestClient>();
   }
+}
+
+// The server's period changes under the running chain, as PipeWire changes its quantum: the
+// sound goes on as the effect's. The program has no LFO, whose sound depends on the block only
+// through where its steps fall, so one processor at the smaller period is the reference all along.
+TEST_F(JackApplicationSound, APeriodChangedWhileItPlaysLeavesTheSoundTheEffects) {
+  constexpr int32_t program = 2;
+  constexpr int32_t smaller = 128;
+  ASSERT_NO_FATAL_FAILURE(startServer(period));
+  ASSERT_NO_FATAL_FAILURE(startApplication({"--no-gui", "--fresh", "--program", std::to_string(program)}));
+  StereoSound input = testInput(inputFrames);
+  int xruns = client->xruns();
+  bool changed = false;
+  std::thread changer([&] {
+    while (client->recordedFrames() < inputFrames / 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    changed = client->changePeriod(smaller);
+  });
+  StereoSound recording = client->playAndRecord(input);
+  changer.join();
+  ASSERT_TRUE(changed) << "the server refused the new period";
+  ASSERT_EQ(client->period(), smaller);
+  if (client->xruns() != xruns) GTEST_SKIP() << "the server reported an xrun: the take cannot be compared bit for bit";
+  auto runAfter = [&](int64_t) { return ChainRun{factoryPrograms[program].values, smaller, nullptr}; };
+  std::optional<int64_t> silent = silentPeriodsBefore(runAfter, input, recording, 2 * mostSilentPeriods);
+  ASSERT_TRUE(silent) << "no count of silent periods gives the first recorded period";
+  StereoSound expected = qpxhostRenderAfterSilence(
+      input, *silent * smaller, {"--program", std::to_string(program), "--block", std::to_string(smaller)});
+  EXPECT_TRUE(sameSamples(recording, expected));
+  EXPECT_EQ(stopApplication().exitCode, 0) << "it did not outlive the change";
 }
 
 // The master rolls from a bar line before the application starts, so its first cycle meets the

@@ -137,8 +137,9 @@ int JackTestClient::play(jack_nframes_t frames, void* self) {
   }
   jack_midi_clear_buffer(jack_port_get_buffer(client->midiOutput_, frames));
   if (!client->armed_.load()) return 0;
-  int64_t at = client->playedAt_.load() + static_cast<int64_t>(frames);
-  if (client->playedAt_.load() < 0) at = 0;
+  // Counted by what was played, not by this cycle's length: the period may have changed since.
+  int64_t at = client->playedAt_.load() < 0 ? 0 : client->playNext_;
+  client->playNext_ = at + static_cast<int64_t>(frames);
   client->playedAt_ = at;
   client->playMidi(frames, at);
   const StereoSound& sound = *client->playing_;

@@ -26,6 +26,10 @@ class JackTestClient {
   int32_t period() const;
   // The server's frame time now.
   jack_nframes_t frameTime() const { return jack_frame_time(player_); }
+  // Asks the server for another period while everything runs; false when it refuses.
+  bool changePeriod(int32_t frames) { return jack_set_buffer_size(player_, static_cast<jack_nframes_t>(frames)) == 0; }
+  // How much of the current take is recorded.
+  int64_t recordedFrames() const { return recorded_.load(); }
   // Xruns the server reported since the clients opened.
   int xruns() const { return xruns_.load(); }
 
@@ -81,6 +85,8 @@ class JackTestClient {
   std::atomic<bool> armed_{false};
   // The frame the player played from in the current cycle; -1 before it starts.
   std::atomic<int64_t> playedAt_{-1};
+  // Where the player's next cycle starts; the player's alone.
+  int64_t playNext_ = 0;
   std::atomic<int64_t> recorded_{0};
   int64_t relocateFrame_ = -1;
   jack_nframes_t relocateTarget_ = 0;
