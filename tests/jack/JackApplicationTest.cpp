@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
 #include <chrono>
 #include <limits>
 #include <thread>
@@ -149,20 +150,30 @@ TEST_F(JackApplicationSound, MidiProgramChangesAndControllersSoundFromTheCycleTh
 TEST_F(JackApplicationSound, APeriodChangedWhileItPlaysLeavesTheSoundTheEffects) {
   constexpr int32_t program = 2;
   constexpr int32_t smaller = 128;
+  constexpr int takes = 4;
   ASSERT_NO_FATAL_FAILURE(startServer(period));
-  ASSERT_NO_FATAL_FAILURE(startApplication({"--no-gui", "--fresh", "--program", std::to_string(program)}));
   StereoSound input = testInput(inputFrames);
-  int xruns = client->xruns();
-  bool changed = false;
-  std::thread changer([&] {
-    while (client->recordedFrames() < inputFrames / 2) std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    changed = client->changePeriod(smaller);
-  });
-  StereoSound recording = client->playAndRecord(input);
-  changer.join();
-  ASSERT_TRUE(changed) << "the server refused the new period";
-  ASSERT_EQ(client->period(), smaller);
-  if (client->xruns() != xruns) GTEST_SKIP() << "the server reported an xrun: the take cannot be compared bit for bit";
+  StereoSound recording;
+  // Again, from the first period, when the server reported an xrun during a take (cleanTake).
+  for (int take = 0;; ++take) {
+    if (take == takes) GTEST_SKIP() << "the server reported an xrun in each of " << takes << " takes";
+    ASSERT_TRUE(client->changePeriod(period));
+    ASSERT_NO_FATAL_FAILURE(startApplication({"--no-gui", "--fresh", "--program", std::to_string(program)}));
+    int xruns = client->xruns();
+    bool changed = false;
+    std::atomic<bool> played{false};
+    std::thread changer([&] {
+      while (client->recordedFrames() < inputFrames / 2 && !played) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      changed = client->changePeriod(smaller);
+    });
+    recording = client->playAndRecord(input);
+    played = true;
+    changer.join();
+    ASSERT_TRUE(changed) << "the server refused the new period";
+    ASSERT_EQ(client->period(), smaller);
+    if (client->xruns() == xruns) break;
+    stopApplication();
+  }
   auto runAfter = [&](int64_t) { return ChainRun{factoryPrograms[program].values, smaller, nullptr}; };
   std::optional<int64_t> silent = silentPeriodsBefore(runAfter, input, recording, 2 * mostSilentPeriods);
   ASSERT_TRUE(silent) << "no count of silent periods gives the first recorded period";
