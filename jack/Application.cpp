@@ -147,7 +147,7 @@ int Studio::runInSession(const std::string& url) {
   session_->announce("Dravenhol", "dravenhol");
   int status = mainLoop();
   panel_.reset();
-  if (status == serverGoneExit) saveState(*state_, statePath_);
+  if (client_ && client_->serverGone()) saveState(*state_, statePath_);
   return status;
 }
 
