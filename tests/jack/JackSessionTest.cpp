@@ -154,6 +154,7 @@ TEST_F(JackSession, AnAnnounceTheManagerRefusesEndsIt) {
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("dravenhol: the session manager refused it: incompatible API version"), std::string::npos)
       << run.err;
+  EXPECT_EQ(run.err.find("not saved"), std::string::npos) << run.err;
 }
 
 }  // namespace
