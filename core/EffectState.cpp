@@ -32,6 +32,19 @@ void EffectState::readValues(float (&values)[ParamCount]) const {
   for (int32_t i = 0; i < ParamCount; ++i) values[i] = slots[i].load(std::memory_order_relaxed);
 }
 
+void EffectState::readValues(int32_t program, float (&values)[ParamCount]) const {
+  for (int32_t i = 0; i < ParamCount; ++i) {
+    values[i] = isProgram(program) ? values_[program][i].load(std::memory_order_relaxed) : 0.0f;
+  }
+}
+
+void EffectState::restoreProgram(int32_t program, const float (&values)[ParamCount], const char* name) {
+  if (!isProgram(program)) return;
+  for (int32_t i = 0; i < ParamCount; ++i) values_[program][i].store(clampToUnit(values[i]), std::memory_order_relaxed);
+  if (name != nullptr) std::snprintf(names_[program], sizeof names_[program], "%s", name);
+  if (program == this->program()) hostChanges_.fetch_or(allParameters, std::memory_order_release);
+}
+
 float EffectState::store(int32_t index, float value) {
   value = clampToUnit(value);
   values_[program()][index].store(value, std::memory_order_relaxed);

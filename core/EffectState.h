@@ -25,8 +25,13 @@ class EffectState {
 
   // The current program's value; 0 for an index that names no parameter.
   float value(int32_t index) const;
-  // Every value of one program, for a block of processing.
+  // Every value of the current program, for a block of processing.
   void readValues(float (&values)[ParamCount]) const;
+  // Every value of any program, for keeping them all; numbers outside the programs read as zeros.
+  void readValues(int32_t program, float (&values)[ParamCount]) const;
+  // A kept program's values (made valid) and name, in place of what it held; marked for an editor
+  // when it is the current one. Numbers outside the programs are ignored.
+  void restoreProgram(int32_t program, const float (&values)[ParamCount], const char* name);
   // A host's value, made valid here where it enters, and marked for an editor.
   void setFromHost(int32_t index, float value);
   // A user's value from an editor, made valid and not marked: the editor already shows it. Returns

@@ -4,9 +4,13 @@
 #include <time.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
+#include "commandline/ToolError.h"
+#include "core/Identity.h"
 #include "jack/JackClient.h"
+#include "jack/NsmClient.h"
 #include "jack/PanelWindow.h"
 #include "jack/SavedState.h"
 #include "jack/StartingValues.h"
@@ -17,6 +21,7 @@ namespace {
 // panel to follow a drag smoothly.
 constexpr long idleNanoseconds = 15'000'000;
 constexpr int serverGoneExit = 1;
+constexpr int failureExit = 1;
 // The instance and its state are made before the server is asked; its rate replaces this one before
 // the first cycle.
 constexpr float rateUntilTheServerTells = 48000.0f;
@@ -68,33 +73,128 @@ std::unique_ptr<PanelWindow> openPanel(EffectState& state) {
   return nullptr;
 }
 
+// The application's parts over one run: alone, with its state in the user's configuration, or in a
+// session manager's session, which names the client, keeps the state and says when to save it.
+class Studio final : public NsmClient::Listener {
+ public:
+  explicit Studio(const ApplicationOptions& options) : options_(options) {}
+
+  int runAlone();
+  int runInSession(const std::string& url);
+
+ private:
+  void openClient(const std::string& name);
+  // Until a quit signal, the window's closing or the server's end: the exit status.
+  int mainLoop();
+
+  std::string openSession(const std::string& path, const std::string& clientId) override;
+  std::string saveSession() override;
+  bool showWindow(bool shown) override;
+
+  const ApplicationOptions& options_;
+  std::unique_ptr<EffectInstance> instance_ = std::make_unique<EffectInstance>(rateUntilTheServerTells);
+  EffectState* state_ = &instance_->state();
+  std::string statePath_;
+  std::string clientName_;
+  std::unique_ptr<JackClient> client_;
+  std::unique_ptr<PanelWindow> panel_;
+  std::unique_ptr<NsmClient> session_;
+};
+
+void Studio::openClient(const std::string& name) {
+  client_.reset();
+  client_ = std::make_unique<JackClient>(name, options_.startServer, *instance_, options_.midiChannel);
+  clientName_ = name;
+  if (options_.connect) client_->connectToSystem();
+  std::fprintf(stderr, "dravenhol: running as JACK client \"%s\" at %g Hz\n", client_->name().c_str(),
+               static_cast<double>(client_->sampleRate()));
+}
+
+int Studio::mainLoop() {
+  while (!quitRequested) {
+    if (session_) session_->poll();
+    if (client_ && client_->serverGone()) {
+      std::fprintf(stderr, "dravenhol: the JACK server went away (%s); quitting\n", client_->goneReason().c_str());
+      return serverGoneExit;
+    }
+    if (panel_ && !panel_->idle()) {
+      panel_.reset();
+      // In a session the window is only hidden: the session manager decides when the program ends.
+      if (!session_) break;
+      session_->tellWindow(false);
+    }
+    if (session_ && session_->refused()) {
+      std::fprintf(stderr, "dravenhol: the session manager refused it: %s\n", session_->refusal().c_str());
+      return failureExit;
+    }
+    waitForNextIdle();
+  }
+  return 0;
+}
+
+int Studio::runAlone() {
+  statePath_ = stateFilePath(options_.clientName);
+  if (!options_.fresh) loadState(*state_, statePath_);
+  applyStartingValues(*state_, options_);
+  openClient(options_.clientName);
+  if (!options_.noGui) panel_ = openPanel(*state_);
+  int status = mainLoop();
+  panel_.reset();
+  saveState(*state_, statePath_);
+  return status;
+}
+
+// The session manager asks for a save before it ends a session, so a quit saves nothing of its own
+// but what the server's going away would lose.
+int Studio::runInSession(const std::string& url) {
+  session_ = std::make_unique<NsmClient>(url, *this);
+  applyStartingValues(*state_, options_);
+  session_->announce(productName, applicationName);
+  int status = mainLoop();
+  panel_.reset();
+  if (client_ && client_->serverGone()) saveState(*state_, statePath_);
+  return status;
+}
+
+// A session's state replaces what plays; a session without one starts from the factory programs.
+// When the state cannot be read, what plays stays, and so does the session it came from.
+std::string Studio::openSession(const std::string& path, const std::string& clientId) {
+  std::string why;
+  std::string sessionState = path + ".state";
+  std::optional<SavedState> saved = readStateFile(sessionState, why);
+  if (!why.empty()) return why;
+  try {
+    if (clientId != clientName_) openClient(clientId);
+  } catch (const ToolError& error) {
+    return error.what();
+  }
+  bool firstOpen = statePath_.empty();
+  statePath_ = sessionState;
+  if (saved) restoreState(*state_, *saved);
+  else if (!firstOpen) restoreState(*state_, SavedState{});
+  if (firstOpen) session_->tellWindow(showWindow(!options_.noGui));
+  return "";
+}
+
+std::string Studio::saveSession() {
+  std::string why;
+  if (statePath_.empty()) return "no session is open";
+  writeStateFile(statePath_, captureState(*state_), why);
+  return why;
+}
+
+bool Studio::showWindow(bool shown) {
+  if (!shown) panel_.reset();
+  else if (!panel_) panel_ = openPanel(*state_);
+  return panel_ != nullptr;
+}
+
 }  // namespace
 
 int runApplication(const ApplicationOptions& options) {
-  auto instance = std::make_unique<EffectInstance>(rateUntilTheServerTells);
-  EffectState* state = &instance->state();
-  std::string statePath = stateFilePath(options.clientName);
-  if (!options.fresh) loadState(*state, statePath);
-  applyStartingValues(*state, options);
-
   catchQuitSignals();
-  JackClient client(options.clientName, options.startServer, *instance);
-  if (options.connect) client.connectToSystem();
-  std::unique_ptr<PanelWindow> panel = options.noGui ? nullptr : openPanel(*state);
-  std::fprintf(stderr, "dravenhol: running as JACK client \"%s\" at %g Hz\n", client.name().c_str(),
-               static_cast<double>(client.sampleRate()));
-
-  int status = 0;
-  while (!quitRequested) {
-    if (client.serverGone()) {
-      std::fprintf(stderr, "dravenhol: the JACK server went away (%s); quitting\n", client.goneReason().c_str());
-      status = serverGoneExit;
-      break;
-    }
-    if (panel && !panel->idle()) break;
-    waitForNextIdle();
-  }
-  panel.reset();
-  saveState(*state, statePath);
-  return status;
+  Studio studio(options);
+  const char* sessionUrl = std::getenv("NSM_URL");
+  if (sessionUrl != nullptr && sessionUrl[0] != '\0') return studio.runInSession(sessionUrl);
+  return studio.runAlone();
 }

@@ -1,5 +1,7 @@
 #include "jack/JackClient.h"
 
+#include <jack/midiport.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -10,6 +12,7 @@ namespace {
 
 constexpr const char* inputNames[2] = {"in_l", "in_r"};
 constexpr const char* outputNames[2] = {"out_l", "out_r"};
+constexpr const char* midiInputName = "midi_in";
 
 // What jack_client_open's status says, for a user.
 std::string openFailure(jack_status_t status) {
@@ -33,7 +36,8 @@ const char** physicalPorts(jack_client_t* client, unsigned long direction) {
 
 }  // namespace
 
-JackClient::JackClient(const std::string& name, bool startServer, EffectInstance& instance) {
+JackClient::JackClient(const std::string& name, bool startServer, EffectInstance& instance, int midiChannel)
+    : state_(instance.state()), midi_(midiChannel) {
   jack_status_t status{};
   auto options = static_cast<jack_options_t>(startServer ? JackNullOption : JackNoStartServer);
   jack_set_error_function(ignoreJackMessage);
@@ -43,9 +47,10 @@ JackClient::JackClient(const std::string& name, bool startServer, EffectInstance
   if (client_ == nullptr) throw ToolError("cannot open the JACK client: " + openFailure(status));
   processing_ = std::make_unique<JackProcessing>(instance, static_cast<float>(jack_get_sample_rate(client_)));
   for (int c = 0; c < 2; ++c) {
-    inputs_[c] = registerPort(inputNames[c], JackPortIsInput);
-    outputs_[c] = registerPort(outputNames[c], JackPortIsOutput);
+    inputs_[c] = registerPort(inputNames[c], JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput);
+    outputs_[c] = registerPort(outputNames[c], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput);
   }
+  midiInput_ = registerPort(midiInputName, JACK_DEFAULT_MIDI_TYPE, JackPortIsInput);
   // The processing takes any number of frames per cycle, so a new buffer size needs no callback.
   jack_set_process_callback(client_, process, this);
   jack_set_sample_rate_callback(client_, sampleRateChanged, this);
@@ -61,8 +66,8 @@ JackClient::~JackClient() {
   jack_client_close(client_);
 }
 
-jack_port_t* JackClient::registerPort(const char* name, unsigned long flags) {
-  jack_port_t* port = jack_port_register(client_, name, JACK_DEFAULT_AUDIO_TYPE, flags, 0);
+jack_port_t* JackClient::registerPort(const char* name, const char* type, unsigned long flags) {
+  jack_port_t* port = jack_port_register(client_, name, type, flags, 0);
   if (port == nullptr) {
     jack_client_close(client_);
     throw ToolError(std::string("cannot register the JACK port ") + name);
@@ -96,8 +101,19 @@ void JackClient::connectToSystem() {
 
 std::string JackClient::goneReason() const { return goneReason_; }
 
+void JackClient::readMidi(jack_nframes_t frames) {
+  void* buffer = jack_port_get_buffer(midiInput_, frames);
+  uint32_t count = jack_midi_get_event_count(buffer);
+  for (uint32_t e = 0; e < count; ++e) {
+    jack_midi_event_t event;
+    if (jack_midi_event_get(&event, buffer, e) != 0) continue;
+    midi_.read(event.buffer, event.size, [this](const MidiAction& action) { applyMidiAction(state_, action); });
+  }
+}
+
 int JackClient::process(jack_nframes_t frames, void* self) {
   auto* client = static_cast<JackClient*>(self);
+  client->readMidi(frames);
   const float* inputs[2];
   float* outputs[2];
   for (int c = 0; c < 2; ++c) {

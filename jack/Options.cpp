@@ -1,5 +1,7 @@
 #include "jack/Options.h"
 
+#include <charconv>
+
 #include "commandline/Choices.h"
 #include "commandline/ToolError.h"
 
@@ -8,23 +10,41 @@ const char* const jackHelpText =
     "\n"
     "The Dravenhol effect as a JACK client: ports in_l, in_r, out_l and out_r, and its panel in a\n"
     "window. Keys in the window: 0 to 8 choose that program, Page Up and Page Down the one before\n"
-    "and after. Closing the window quits; the values and the program are kept for the next start.\n"
+    "and after. On its MIDI input midi_in, Program Change 0 to 8 chooses the program and Control\n"
+    "Change 20 to 28 set Feedback, Sharpness, Tone, Sync, Speed, Output Level, Mix Level, Enable Speed\n"
+    "and Mono/Stereo (0 to 127 the whole range). Closing the window quits; every program's values\n"
+    "and the current program are kept for the next start.\n"
     "\n"
     "  --connect              link the inputs and outputs to the system's capture and playback ports\n"
     "  --name NAME            the JACK client's name (default dravenhol); each name keeps its own state\n"
-    "  --program N|NAME       factory program by index or name\n"
+    "  --program N|NAME       program by index or name, as kept from the last run (or the factory's\n"
+    "                         with --fresh)\n"
     "  --set NAME=TEXT        a parameter value as typed into a host, e.g. --set Feedback=40\n"
+    "  --midi-channel N       take MIDI on channel N (1 to 16) only; omni, every channel, by default\n"
     "  --no-gui               run without a window, until SIGINT or SIGTERM\n"
-    "  --fresh                start from the factory programs, not from the saved state\n"
+    "  --fresh                start from the factory programs, not from the kept ones\n"
     "  --start-server         let JACK start a server when none is running\n"
     "  --version              the version\n"
     "  --help                 this help\n";
 
 namespace {
 
+constexpr int midiChannels = 16;
+
 std::string valueOf(int argc, const char* const* argv, int& i) {
   if (i + 1 >= argc) throw UsageError(std::string(argv[i]) + " needs a value");
   return argv[++i];
+}
+
+// Channels are numbered 1 to 16 for a player, 0 to 15 on the wire.
+int midiChannelOf(const std::string& text) {
+  if (text == "omni") return everyChannel;
+  int channel = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), channel);
+  if (error != std::errc() || end != text.data() + text.size() || channel < 1 || channel > midiChannels) {
+    throw UsageError("--midi-channel takes 1 to 16 or omni, not \"" + text + "\"");
+  }
+  return channel - 1;
 }
 
 }  // namespace
@@ -50,6 +70,8 @@ ApplicationOptions parseApplicationOptions(int argc, const char* const* argv) {
       if (options.clientName.empty()) throw UsageError("--name needs a name");
     } else if (word == "--program") {
       options.program = valueOf(argc, argv, i);
+    } else if (word == "--midi-channel") {
+      options.midiChannel = midiChannelOf(valueOf(argc, argv, i));
     } else if (word == "--set") {
       options.typedValues.push_back(splitAssignment(valueOf(argc, argv, i), "--set"));
     } else {

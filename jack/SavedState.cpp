@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -14,12 +15,12 @@
 #include <sstream>
 
 #include "commandline/Choices.h"
+#include "core/Identity.h"
 
 namespace {
 
 constexpr const char* programKey = "program";
 constexpr const char* endLine = "end";
-constexpr const char* folderName = "dravenhol";
 
 // The shortest text that reads back as the same float.
 std::string numberText(float value) {
@@ -42,15 +43,67 @@ int32_t parameterNamed(const std::string& name) {
   return -1;
 }
 
-// Reads one "NAME = VALUE" line into the state; false, with the reason, for anything else.
-bool readLine(const std::string& key, const std::string& value, SavedState& saved, bool (&seen)[ParamCount + 1],
-              std::string& why) {
+// Where a file's lines land while it is read: the values before any section (the first version's
+// file, whose values are the current program's) and each section's, with what each one named.
+struct Reading {
+  static constexpr int32_t loose = factoryProgramCount;
+
+  SavedState saved;
+  SavedProgram looseValues;
+  bool programSeen = false;
+  int32_t section = loose;
+  bool sectionSeen[factoryProgramCount] = {};
+  bool valueSeen[factoryProgramCount + 1][ParamCount] = {};
+
+  SavedProgram& target() { return section == loose ? looseValues : saved.programs[section]; }
+  bool anySection() const {
+    for (bool seen : sectionSeen) {
+      if (seen) return true;
+    }
+    return false;
+  }
+  bool anyLooseValue() const {
+    for (bool seen : valueSeen[loose]) {
+      if (seen) return true;
+    }
+    return false;
+  }
+};
+
+std::string programRange() { return "0 to " + std::to_string(factoryProgramCount - 1); }
+
+// Reads a section's head, "[N] NAME"; false, with the reason, for anything else.
+bool readSectionHead(const std::string& line, Reading& reading, std::string& why) {
+  size_t close = line.find(']');
+  int32_t program = -1;
+  std::string number = close == std::string::npos ? "" : trimmed(line.substr(1, close - 1));
+  if (!parseNumber(number, program) || program < 0 || program >= factoryProgramCount) {
+    why = "\"" + line + "\" names no program " + programRange();
+    return false;
+  }
+  if (reading.sectionSeen[program]) {
+    why = "program " + number + " twice";
+    return false;
+  }
+  if (reading.anyLooseValue()) {
+    why = "a program's section after values outside one";
+    return false;
+  }
+  reading.sectionSeen[program] = true;
+  reading.section = program;
+  reading.saved.programs[program].name = trimmed(line.substr(close + 1)).substr(0, EffectState::longestProgramName);
+  return true;
+}
+
+// Reads one "NAME = VALUE" line; false, with the reason, for anything else.
+bool readLine(const std::string& key, const std::string& value, Reading& reading, std::string& why) {
   if (sameIgnoringCase(key, programKey)) {
-    if (!parseNumber(value, saved.program) || saved.program < 0 || saved.program >= factoryProgramCount) {
-      why = "the program \"" + value + "\" is not 0 to " + std::to_string(factoryProgramCount - 1);
+    int32_t& program = reading.saved.program;
+    if (!parseNumber(value, program) || program < 0 || program >= factoryProgramCount) {
+      why = "the program \"" + value + "\" is not " + programRange();
       return false;
     }
-    seen[ParamCount] = true;
+    reading.programSeen = true;
     return true;
   }
   int32_t index = parameterNamed(key);
@@ -63,9 +116,42 @@ bool readLine(const std::string& key, const std::string& value, SavedState& save
     why = key + "'s value \"" + value + "\" is not a number from 0 to 1";
     return false;
   }
-  saved.values[index] = number;
-  seen[index] = true;
+  reading.target().values[index] = number;
+  reading.valueSeen[reading.section][index] = true;
   return true;
+}
+
+bool hasEveryValue(const bool (&seen)[ParamCount], const std::string& whose, std::string& why) {
+  for (int32_t i = 0; i < ParamCount; ++i) {
+    if (!seen[i]) {
+      why = whose + " has no " + parameterTable[i].name;
+      return false;
+    }
+  }
+  return true;
+}
+
+// What a whole file has read: every section with every value, or the first version's values
+// without sections; nothing, with the reason, when something is missing.
+std::optional<SavedState> completed(Reading& reading, std::string& why) {
+  if (!reading.programSeen) {
+    why = std::string("it has no ") + programKey;
+    return std::nullopt;
+  }
+  if (!reading.anySection()) {
+    if (!hasEveryValue(reading.valueSeen[Reading::loose], "it", why)) return std::nullopt;
+    const float(&values)[ParamCount] = reading.looseValues.values;
+    std::copy(std::begin(values), std::end(values), reading.saved.programs[reading.saved.program].values);
+    return reading.saved;
+  }
+  for (int32_t p = 0; p < factoryProgramCount; ++p) {
+    if (!reading.sectionSeen[p]) {
+      why = "it has no program " + std::to_string(p);
+      return std::nullopt;
+    }
+    if (!hasEveryValue(reading.valueSeen[p], "program " + std::to_string(p), why)) return std::nullopt;
+  }
+  return reading.saved;
 }
 
 std::string configFolder() {
@@ -74,6 +160,14 @@ std::string configFolder() {
   const char* home = std::getenv("HOME");
   if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config";
   return "";
+}
+
+// A name as one line of the file: a host may have given it any bytes.
+std::string oneLine(std::string name) {
+  for (char& c : name) {
+    if (static_cast<unsigned char>(c) < ' ') c = ' ';
+  }
+  return name;
 }
 
 bool makeFolder(const std::string& path) { return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST; }
@@ -91,56 +185,72 @@ bool writeWhole(int file, const std::string& text) {
 
 }  // namespace
 
+SavedState::SavedState() {
+  for (int32_t p = 0; p < factoryProgramCount; ++p) {
+    programs[p].name = factoryPrograms[p].name;
+    std::copy(std::begin(factoryPrograms[p].values), std::end(factoryPrograms[p].values), programs[p].values);
+  }
+}
+
 SavedState captureState(const EffectState& state) {
   SavedState saved;
   saved.program = state.program();
-  state.readValues(saved.values);
+  for (int32_t p = 0; p < factoryProgramCount; ++p) {
+    saved.programs[p].name = state.programName(p);
+    state.readValues(p, saved.programs[p].values);
+  }
   return saved;
 }
 
 void restoreState(EffectState& state, const SavedState& saved) {
+  for (int32_t p = 0; p < factoryProgramCount; ++p) {
+    state.restoreProgram(p, saved.programs[p].values, saved.programs[p].name.c_str());
+  }
   state.selectProgram(saved.program);
-  for (int32_t i = 0; i < ParamCount; ++i) state.setFromHost(i, saved.values[i]);
 }
 
 std::string formatState(const SavedState& saved) {
   std::string text =
-      "# Dravenhol's state, written when it quits and read when it starts: the program and its values\n"
-      "# (each 0 to 1; after the # what the panel shows).\n";
-  text += std::string(programKey) + " = " + std::to_string(saved.program) + "  # " + factoryPrograms[saved.program].name + "\n";
-  bool syncOn = isOn(saved.values[ParamSync]);
-  for (int32_t i = 0; i < ParamCount; ++i) {
-    char readout[valueTextCapacity];
-    formatDisplayValue(i, saved.values[i], syncOn, readout, sizeof readout);
-    text += std::string(parameterTable[i].name) + " = " + numberText(saved.values[i]) + "  # " + readout + "\n";
+      "# Dravenhol's state, written when it quits and read when it starts: the current program, then\n"
+      "# each program's name and values (each 0 to 1; after the # what the panel shows).\n";
+  text += std::string(programKey) + " = " + std::to_string(saved.program) + "  # " + oneLine(saved.current().name) + "\n";
+  for (int32_t p = 0; p < factoryProgramCount; ++p) {
+    const SavedProgram& program = saved.programs[p];
+    text += "\n[" + std::to_string(p) + "] " + oneLine(program.name) + "\n";
+    bool syncOn = isOn(program.values[ParamSync]);
+    for (int32_t i = 0; i < ParamCount; ++i) {
+      char readout[valueTextCapacity];
+      formatDisplayValue(i, program.values[i], syncOn, readout, sizeof readout);
+      text += std::string(parameterTable[i].name) + " = " + numberText(program.values[i]) + "  # " + readout + "\n";
+    }
   }
   return text + endLine + "\n";
 }
 
 std::optional<SavedState> parseState(const std::string& text, std::string& why) {
-  SavedState saved;
-  bool seen[ParamCount + 1] = {};
+  Reading reading;
   bool ended = false;
   std::istringstream lines(text);
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
-    std::string content = trimmed(line.substr(0, line.find('#')));
+    // A section's head is read whole: a name may hold a '#'.
+    bool head = trimmed(line).rfind('[', 0) == 0;
+    std::string content = trimmed(head ? line : line.substr(0, line.find('#')));
     if (content.empty()) continue;
-    if (ended) {
-      why = "line " + std::to_string(number) + ": something after the end";
-      return std::nullopt;
-    }
-    if (content == endLine) {
-      ended = true;
-      continue;
-    }
-    size_t equals = content.find('=');
-    if (equals == std::string::npos) {
-      why = "line " + std::to_string(number) + ": \"" + content + "\" is no NAME = VALUE";
-      return std::nullopt;
-    }
     std::string reason;
-    if (!readLine(trimmed(content.substr(0, equals)), trimmed(content.substr(equals + 1)), saved, seen, reason)) {
+    if (ended) {
+      reason = "something after the end";
+    } else if (content == endLine) {
+      ended = true;
+    } else if (head) {
+      readSectionHead(content, reading, reason);
+    } else if (content.find('=') == std::string::npos) {
+      reason = "\"" + content + "\" is no NAME = VALUE";
+    } else {
+      size_t equals = content.find('=');
+      readLine(trimmed(content.substr(0, equals)), trimmed(content.substr(equals + 1)), reading, reason);
+    }
+    if (!reason.empty()) {
       why = "line " + std::to_string(number) + ": " + reason;
       return std::nullopt;
     }
@@ -149,18 +259,12 @@ std::optional<SavedState> parseState(const std::string& text, std::string& why) 
     why = "it ends before its last line: cut short";
     return std::nullopt;
   }
-  for (int32_t i = 0; i <= ParamCount; ++i) {
-    if (!seen[i]) {
-      why = std::string("it has no ") + (i < ParamCount ? parameterTable[i].name : programKey);
-      return std::nullopt;
-    }
-  }
-  return saved;
+  return completed(reading, why);
 }
 
 std::string stateFilePath(const std::string& clientName) {
   std::string config = configFolder();
-  return config.empty() ? "" : config + "/" + folderName + "/" + clientName + ".state";
+  return config.empty() ? "" : config + "/" + applicationName + "/" + clientName + ".state";
 }
 
 bool writeStateFile(const std::string& path, const SavedState& saved, std::string& why) {

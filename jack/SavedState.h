@@ -5,17 +5,32 @@
 
 #include "core/EffectState.h"
 
-// What the application keeps between runs: the current program and its values. On disk it is a
-// small text file a user can read and edit, one line per parameter by name, ended by a line
-// "end" so that a file cut short is told from a whole one:
+// What the application keeps between runs: every program as the user left it, its values and its
+// name, and which one is current. On disk it is a small text file a user can read and edit: the
+// current program, then a section for each program headed by its number and name with a line per
+// parameter by name, ended by a line "end" so that a file cut short is told from a whole one:
 //
 //   program = 3  # Strong Metal And LFO
+//
+//   [0] Slow Sweep
 //   Feedback = 1  # 100%
 //   ...
 //   end
-struct SavedState {
-  int32_t program = 0;
+//
+// A file of the first version held only the current program's values, without sections; it still
+// reads, as the factory programs with the current one as it was.
+struct SavedProgram {
+  std::string name;
   float values[ParamCount] = {};
+};
+
+struct SavedState {
+  // The factory programs, the first current.
+  SavedState();
+  const SavedProgram& current() const { return programs[program]; }
+
+  int32_t program = 0;
+  SavedProgram programs[factoryProgramCount];
 };
 
 SavedState captureState(const EffectState& state);

@@ -83,4 +83,31 @@ TEST(EffectState, ANameIsCutToTheLongestAHostTakes) {
   EXPECT_EQ(std::string(state.programName(0)).size(), static_cast<size_t>(EffectState::longestProgramName));
 }
 
+// Another program than the current one is read and restored without a switch (what plays stays),
+// made valid as it enters, and marked for an editor only when it is the one shown.
+TEST(EffectState, AnyProgramIsReadAndRestoredWithoutASwitch) {
+  EffectState state;
+  state.selectProgram(5);
+  state.takeHostChanges();
+  float kept[ParamCount];
+  state.readValues(2, kept);
+  EXPECT_EQ(kept[ParamTone], factoryPrograms[2].values[ParamTone]);
+  kept[ParamTone] = std::nanf("");
+  kept[ParamFeedback] = 7.0f;
+  state.restoreProgram(2, kept, "Kept");
+  EXPECT_EQ(state.program(), 5);
+  EXPECT_EQ(state.takeHostChanges(), 0u);
+  float read[ParamCount];
+  state.readValues(2, read);
+  EXPECT_EQ(read[ParamTone], 0.0f);
+  EXPECT_EQ(read[ParamFeedback], 1.0f);
+  EXPECT_STREQ(state.programName(2), "Kept");
+  state.restoreProgram(5, kept, "Now");
+  EXPECT_EQ(state.takeHostChanges(), allParameters);
+  // Numbers outside the programs: zeros read, nothing restored.
+  state.readValues(factoryProgramCount, read);
+  EXPECT_EQ(read[ParamFeedback], 0.0f);
+  state.restoreProgram(-1, kept, "Nowhere");
+}
+
 }  // namespace

@@ -14,7 +14,8 @@ constexpr int64_t beatsPerBar = 4;
 void processCycle(Processor& processor, const ChainRun& run, const float* const* in, float* const* out,
                   int64_t cycle) {
   float values[ParamCount];
-  std::copy(run.values, run.values + ParamCount, values);
+  const float* source = run.valuesAt ? run.valuesAt(cycle) : run.values;
+  std::copy(source, source + ParamCount, values);
   std::optional<Transport> transport = run.transportAt ? run.transportAt(cycle) : std::nullopt;
   processor.process(in, out, run.period, values, DummyJackServer::sampleRate, transport ? &*transport : nullptr,
                     OutputMode::Replace);

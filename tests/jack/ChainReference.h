@@ -17,10 +17,14 @@
 // nothing for a free-running LFO.
 using TransportOfCycle = std::function<std::optional<Transport>(int64_t cycle)>;
 
+// The values of a cycle, counted as the transport's, when they change during the run.
+using ValuesOfCycle = std::function<const float*(int64_t cycle)>;
+
 struct ChainRun {
   const float* values;  // ParamCount of them
   int32_t period;
   TransportOfCycle transportAt;
+  ValuesOfCycle valuesAt;  // in place of `values` when given
 };
 
 // The input through a fresh processor after `silentPeriods` periods of silence, period by period;

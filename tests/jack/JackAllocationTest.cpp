@@ -17,6 +17,7 @@
 #include "jack/JackClient.h"
 #include "jack/JackPosition.h"
 #include "jack/JackProcessing.h"
+#include "jack/MidiInput.h"
 #include "jack/PanelWindow.h"
 #include "support/DummyJackServer.h"
 #include "support/PanelPoints.h"
@@ -72,6 +73,9 @@ TEST(JackAllocation, TheProcessingAllocatesNothingWhileTheStateMoves) {
   const float* inputs[2] = {in.data(), in.data()};
   float* outputs[2] = {out[0].data(), out[1].data()};
   BusyUser user(state);
+  // A controller's program changes and a sweep with running status, read as the callback does.
+  MidiReader midi;
+  const uint8_t controller[] = {0xC0, 3, 0xB0, 20, 10, 22, 100, 0xF0, 1, 2, 0xF7};
   countWatchedThreadsOnly();
   // A thread of its own plays the process thread, so that no other test's thread is watched.
   int count = allocationsDuring([&] {
@@ -79,6 +83,7 @@ TEST(JackAllocation, TheProcessingAllocatesNothingWhileTheStateMoves) {
       watchThisThread();
       for (int32_t cycle = 0; cycle < periods; ++cycle) {
         if (cycle == periods / 2) processing.changeSampleRate(48000.0f);
+        midi.read(controller, sizeof controller, [&](const MidiAction& action) { applyMidiAction(state, action); });
         jack_transport_state_t rolling = cycle % 300 < 250 ? JackTransportRolling : JackTransportStopped;
         std::optional<PositionMessage> message = positionMessageOf(rollingAt(cycle), rolling);
         processing.process(inputs, outputs, period, cycle % 5 == 0 ? nullptr : &*message);

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "JackApplicationFixture.h"
+#include "NsmTestServer.h"
 #include "core/FactoryPrograms.h"
 #include "editor/PanelLayout.h"
 #include "jack/SavedState.h"
@@ -139,7 +140,7 @@ TEST_F(JackPanel, ADragOnFeedbackChangesTheSoundAndIsKept) {
   std::string why;
   std::optional<SavedState> saved = readStateFile(statePath(), why);
   ASSERT_TRUE(saved) << why;
-  EXPECT_NE(saved->values[ParamFeedback], factoryPrograms[2].values[ParamFeedback]);
+  EXPECT_NE(saved->current().values[ParamFeedback], factoryPrograms[2].values[ParamFeedback]);
 }
 
 TEST_F(JackPanel, AProgramKeyChangesTheTitleThePanelAndTheSound) {
@@ -247,5 +248,39 @@ TEST_P(JackPanelOnADenseDesktop, TheWindowIsTwiceTheSizeShowsQpxhostsPictureAtTw
 INSTANTIATE_TEST_SUITE_P(Table, JackPanelOnADenseDesktop,
                          testing::Values(DenseDesktop{"GDK_SCALE=2", "2", nullptr},
                                          DenseDesktop{"Xft.dpi 192", nullptr, "Xft.dpi:\t192\n"}));
+
+// In a session the manager shows and hides the window, and the user's closing it only hides it:
+// each change is told to the manager, and the program goes on.
+TEST_F(JackPanel, InASessionTheWindowIsShownAndHiddenAndClosingItHidesIt) {
+  NsmTestServer manager;
+  ScratchFolder session;
+  setenv("NSM_URL", manager.url().c_str(), 1);
+  startApplication({}, false);
+  unsetenv("NSM_URL");
+  ASSERT_TRUE(manager.waitFor("/nsm/server/announce"));
+  manager.sendStrings("/nsm/client/open", {session.path("dravenhol.nWXYZ"), "Session", "dravenhol.nWXYZ"});
+  ASSERT_TRUE(manager.waitFor("/reply", "/nsm/client/open"));
+  EXPECT_TRUE(manager.waitFor("/nsm/client/gui_is_shown"));
+  EXPECT_TRUE(waitFor([&] { return xclient::topLevelNamed(x, titleStart) != 0; })) << "no window";
+  manager.sendStrings("/nsm/client/hide_optional_gui", {});
+  EXPECT_TRUE(manager.waitFor("/nsm/client/gui_is_hidden"));
+  EXPECT_TRUE(waitFor([&] { return xclient::topLevelNamed(x, titleStart) == 0; })) << "the window stayed";
+  manager.sendStrings("/nsm/client/show_optional_gui", {});
+  EXPECT_TRUE(manager.waitFor("/nsm/client/gui_is_shown"));
+  ASSERT_TRUE(waitFor([&] { return (window = xclient::topLevelNamed(x, titleStart)) != 0; })) << "no window";
+  // What a window manager's close button sends.
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  XSendEvent(x, window, False, NoEventMask, &close);
+  XFlush(x);
+  EXPECT_TRUE(manager.waitFor("/nsm/client/gui_is_hidden"));
+  manager.sendStrings("/nsm/client/save", {});
+  EXPECT_TRUE(manager.waitFor("/reply", "/nsm/client/save")) << "it did not go on after the window closed";
+  EXPECT_EQ(stopApplication().exitCode, 0);
+}
 
 }  // namespace

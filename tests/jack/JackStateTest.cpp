@@ -38,8 +38,8 @@ TEST_F(JackApplicationLife, QuittingAndStartingAgainKeepsTheProgramAndItsValues)
   std::optional<SavedState> afterFirst = saved();
   ASSERT_TRUE(afterFirst);
   EXPECT_EQ(afterFirst->program, 4);
-  EXPECT_NEAR(afterFirst->values[ParamFeedback], 0.4f, 1e-6f);
-  EXPECT_EQ(afterFirst->values[ParamMonoStereo], 0.0f);
+  EXPECT_NEAR(afterFirst->current().values[ParamFeedback], 0.4f, 1e-6f);
+  EXPECT_EQ(afterFirst->current().values[ParamMonoStereo], 0.0f);
   // The second run changes nothing, so what it saves is what it restored.
   ToolRun second = runOnce({"--no-gui"});
   ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -49,7 +49,7 @@ TEST_F(JackApplicationLife, QuittingAndStartingAgainKeepsTheProgramAndItsValues)
   // --fresh starts from the factory programs.
   ASSERT_EQ(runOnce({"--no-gui", "--fresh"}).exitCode, 0);
   EXPECT_EQ(saved()->program, 0);
-  EXPECT_EQ(saved()->values[ParamFeedback], factoryPrograms[0].values[ParamFeedback]);
+  EXPECT_EQ(saved()->current().values[ParamFeedback], factoryPrograms[0].values[ParamFeedback]);
 }
 
 TEST_F(JackApplicationLife, ACorruptStateIsReportedAndTheFactoryProgramsTakeItsPlace) {

@@ -1,5 +1,7 @@
 #include "JackTestClient.h"
 
+#include <jack/midiport.h>
+
 #include "support/DummyJackServer.h"
 
 #include <gtest/gtest.h>
@@ -44,6 +46,7 @@ JackTestClient::JackTestClient() {
     outputs_[c] = jack_port_register(player_, names[0][c], JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     inputs_[c] = jack_port_register(recorder_, names[1][c], JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
   }
+  midiOutput_ = jack_port_register(player_, "midi_out", JACK_DEFAULT_MIDI_TYPE, JackPortIsOutput, 0);
   jack_set_process_callback(player_, play, this);
   jack_set_process_callback(recorder_, record, this);
   jack_set_xrun_callback(recorder_, countXrun, this);
@@ -82,6 +85,7 @@ bool JackTestClient::connectThrough(const std::string& client) {
     connected &= link(player_, jack_port_name(outputs_[c]), client + ":in" + channels[c]);
     connected &= link(recorder_, client + ":out" + channels[c], jack_port_name(inputs_[c]));
   }
+  connected &= link(player_, jack_port_name(midiOutput_), client + ":midi_in");
   return connected;
 }
 
@@ -91,6 +95,10 @@ bool JackTestClient::rollAt(double beatsPerMinute) {
   jack_transport_locate(player_, 0);
   jack_transport_start(player_);
   return true;
+}
+
+void JackTestClient::sendMidiAt(int64_t frame, std::vector<uint8_t> bytes) {
+  midi_.emplace_back(frame, std::move(bytes));
 }
 
 void JackTestClient::relocateAt(int64_t frame, jack_nframes_t target) {
@@ -127,10 +135,13 @@ int JackTestClient::play(jack_nframes_t frames, void* self) {
     out[c] = static_cast<float*>(jack_port_get_buffer(client->outputs_[c], frames));
     std::fill(out[c], out[c] + frames, 0.0f);
   }
+  jack_midi_clear_buffer(jack_port_get_buffer(client->midiOutput_, frames));
   if (!client->armed_.load()) return 0;
-  int64_t at = client->playedAt_.load() + static_cast<int64_t>(frames);
-  if (client->playedAt_.load() < 0) at = 0;
+  // Counted by what was played, not by this cycle's length: the period may have changed since.
+  int64_t at = client->playedAt_.load() < 0 ? 0 : client->playNext_;
+  client->playNext_ = at + static_cast<int64_t>(frames);
   client->playedAt_ = at;
+  client->playMidi(frames, at);
   const StereoSound& sound = *client->playing_;
   auto length = static_cast<int64_t>(sound.left.size());
   for (int64_t i = 0; i < frames && at + i < length; ++i) {
@@ -139,6 +150,15 @@ int JackTestClient::play(jack_nframes_t frames, void* self) {
   }
   if (at == client->relocateFrame_) jack_transport_locate(client->player_, client->relocateTarget_);
   return 0;
+}
+
+void JackTestClient::playMidi(jack_nframes_t frames, int64_t at) {
+  void* buffer = jack_port_get_buffer(midiOutput_, frames);
+  for (const auto& [frame, bytes] : midi_) {
+    if (frame >= at && frame < at + frames) {
+      jack_midi_event_write(buffer, static_cast<jack_nframes_t>(frame - at), bytes.data(), bytes.size());
+    }
+  }
 }
 
 int JackTestClient::record(jack_nframes_t frames, void* self) {

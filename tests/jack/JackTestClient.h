@@ -26,6 +26,10 @@ class JackTestClient {
   int32_t period() const;
   // The server's frame time now.
   jack_nframes_t frameTime() const { return jack_frame_time(player_); }
+  // Asks the server for another period while everything runs; false when it refuses.
+  bool changePeriod(int32_t frames) { return jack_set_buffer_size(player_, static_cast<jack_nframes_t>(frames)) == 0; }
+  // How much of the current take is recorded.
+  int64_t recordedFrames() const { return recorded_.load(); }
   // Xruns the server reported since the clients opened.
   int xruns() const { return xruns_.load(); }
 
@@ -40,6 +44,10 @@ class JackTestClient {
   // to `target`; JACK moves it at a later cycle's start. Before playing.
   void relocateAt(int64_t frame, jack_nframes_t target);
 
+  // At the recording's frame `frame` the player sends these bytes as one event on its MIDI output,
+  // which connectThrough links to the client's MIDI input. Before playing.
+  void sendMidiAt(int64_t frame, std::vector<uint8_t> bytes);
+
   // Plays the sound from the next cycle on and records as many frames; waits for the end. Cycles
   // are counted, not timed: one the server skips (a late cycle on a loaded machine) none of the
   // chain ran, so it leaves no gap in the sound.
@@ -53,6 +61,7 @@ class JackTestClient {
 
  private:
   static int play(jack_nframes_t frames, void* self);
+  void playMidi(jack_nframes_t frames, int64_t at);
   static int record(jack_nframes_t frames, void* self);
   static void tellPosition(jack_transport_state_t state, jack_nframes_t frames, jack_position_t* position,
                            int newPosition, void* self);
@@ -62,6 +71,7 @@ class JackTestClient {
   jack_client_t* recorder_ = nullptr;
   jack_port_t* outputs_[2] = {};
   jack_port_t* inputs_[2] = {};
+  jack_port_t* midiOutput_ = nullptr;
   double beatsPerMinute_ = 120.0;
   std::atomic<int> xruns_{0};
 
@@ -75,7 +85,10 @@ class JackTestClient {
   std::atomic<bool> armed_{false};
   // The frame the player played from in the current cycle; -1 before it starts.
   std::atomic<int64_t> playedAt_{-1};
+  // Where the player's next cycle starts; the player's alone.
+  int64_t playNext_ = 0;
   std::atomic<int64_t> recorded_{0};
   int64_t relocateFrame_ = -1;
   jack_nframes_t relocateTarget_ = 0;
+  std::vector<std::pair<int64_t, std::vector<uint8_t>>> midi_;
 };

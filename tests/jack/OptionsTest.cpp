@@ -28,6 +28,11 @@ TEST(ApplicationOptions, TakesEveryOption) {
   EXPECT_TRUE(parse({"--help"}).help);
   EXPECT_TRUE(parse({"--version"}).version);
   EXPECT_EQ(parse({}).clientName, "dravenhol");
+  // A player's channels are 1 to 16.
+  EXPECT_EQ(parse({}).midiChannel, everyChannel);
+  EXPECT_EQ(parse({"--midi-channel", "1"}).midiChannel, 0);
+  EXPECT_EQ(parse({"--midi-channel", "16"}).midiChannel, 15);
+  EXPECT_EQ(parse({"--midi-channel", "10", "--midi-channel", "omni"}).midiChannel, everyChannel);
 }
 
 TEST(ApplicationOptions, RefusesWhatItCannotTake) {
@@ -41,6 +46,10 @@ TEST(ApplicationOptions, RefusesWhatItCannotTake) {
       {{"--program"}, "--program needs a value"},
       {{"--set", "Feedback"}, "--set expects NAME=VALUE, got 'Feedback'"},
       {{"--name", ""}, "--name needs a name"},
+      {{"--midi-channel", "0"}, "--midi-channel takes 1 to 16 or omni, not \"0\""},
+      {{"--midi-channel", "17"}, "not \"17\""},
+      {{"--midi-channel", "2x"}, "not \"2x\""},
+      {{"--midi-channel"}, "--midi-channel needs a value"},
   };
   for (const Case& c : cases) {
     try {

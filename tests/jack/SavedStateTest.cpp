@@ -1,9 +1,11 @@
-// The state file: what is written reads back bit for bit, anything that is not a whole state is
-// refused with a reason, and a write that fails leaves the old file as it was.
+// The state file: what is written reads back bit for bit, every program as it was left, anything
+// that is not a whole state is refused with a reason, the first version's file still reads, and a
+// write that fails leaves the old file as it was.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -12,8 +14,12 @@
 
 namespace {
 
+// Program 2 edited and renamed, then left for program 5, edited too.
 SavedState editedState() {
   EffectState state;
+  state.selectProgram(2);
+  state.setFromUser(ParamTone, 0.0625f);
+  state.renameProgram("Mine # with a hash");
   state.selectProgram(5);
   state.setFromUser(ParamFeedback, 0.123456789f);
   state.setFromUser(ParamSpeed, 1.0f / 3.0f);
@@ -22,7 +28,13 @@ SavedState editedState() {
 }
 
 bool sameState(const SavedState& a, const SavedState& b) {
-  return a.program == b.program && std::memcmp(a.values, b.values, sizeof a.values) == 0;
+  if (a.program != b.program) return false;
+  for (int32_t p = 0; p < factoryProgramCount; ++p) {
+    const SavedProgram& x = a.programs[p];
+    const SavedProgram& y = b.programs[p];
+    if (x.name != y.name || std::memcmp(x.values, y.values, sizeof x.values) != 0) return false;
+  }
+  return true;
 }
 
 TEST(SavedState, WhatIsWrittenReadsBackAndRestoresTheProgramAndItsValues) {
@@ -40,6 +52,7 @@ TEST(SavedState, WhatIsWrittenReadsBackAndRestoresTheProgramAndItsValues) {
   // A user reads it: names, numbers and the panel's read-outs.
   std::string text = fileContents(path);
   EXPECT_NE(text.find("program = 5  # Fast And Hard"), std::string::npos) << text;
+  EXPECT_NE(text.find("[2] Mine # with a hash\n"), std::string::npos) << text;
   EXPECT_NE(text.find("Feedback = 0.12345679  # 12%"), std::string::npos) << text;
   EXPECT_NE(text.find("Mono/Stereo = 0  # Mono"), std::string::npos) << text;
 }
@@ -63,8 +76,13 @@ TEST(SavedState, AFileThatIsNoWholeStateIsRefusedWithItsReason) {
   const Case cases[] = {
       {"empty", "", "cut short"},
       {"cut in the middle", whole.substr(0, whole.size() / 2), "cut short"},
-      {"without a parameter", without("Tone ="), "it has no Tone"},
+      {"without a parameter", without("Tone ="), "program 0 has no Tone"},
       {"without the program", without("program ="), "it has no program"},
+      {"without a program's section", without("[8]"), "it has no program 8"},
+      {"a section named twice", replaced("[8]", "[7]"), "program 7 twice"},
+      {"a section beyond the last", replaced("[8]", "[9]"), "names no program 0 to 8"},
+      {"a section without a number", replaced("[8]", "[]"), "names no program"},
+      {"a value outside the sections", replaced("\n[0]", "\nTone = 0.5\n[0]"), "after values outside one"},
       {"an unknown name", replaced("Tone =", "Colour ="), "there is no parameter \"Colour\""},
       {"a value beyond 1", replaced("Tone = 0.83", "Tone = 1.5"), "Tone's value \"1.5\" is not a number from 0 to 1"},
       {"a word for a value", replaced("Tone = 0.83", "Tone = loud"), "Tone's value \"loud\""},
@@ -90,6 +108,29 @@ TEST(SavedState, AHandEditedFileReads) {
   std::optional<SavedState> read = parseState("# mine\n\n" + text, why);
   ASSERT_TRUE(read) << why;
   EXPECT_TRUE(sameState(*read, editedState()));
+}
+
+// The first version kept the current program's values alone: they come back over the factory's.
+TEST(SavedState, TheFirstVersionsFileReadsAsTheFactoryProgramsWithTheCurrentOneKept) {
+  std::string text = "program = 4  # Light Vibrato\n";
+  float values[ParamCount];
+  for (int32_t i = 0; i < ParamCount; ++i) {
+    values[i] = i == ParamFeedback ? 0.25f : factoryPrograms[4].values[i];
+    char number[32];
+    std::snprintf(number, sizeof number, "%.9g", static_cast<double>(values[i]));
+    text += std::string(parameterTable[i].name) + " = " + number + "\n";
+  }
+  std::string why;
+  std::optional<SavedState> read = parseState(text + "end\n", why);
+  ASSERT_TRUE(read) << why;
+  SavedState expected;
+  expected.program = 4;
+  std::memcpy(expected.programs[4].values, values, sizeof values);
+  EXPECT_TRUE(sameState(*read, expected));
+  // Without a line of it, it is refused as before.
+  text.erase(text.find("Tone ="), text.find('\n', text.find("Tone =")) - text.find("Tone =") + 1);
+  EXPECT_FALSE(parseState(text + "end\n", why));
+  EXPECT_EQ(why, "it has no Tone");
 }
 
 TEST(SavedState, AFailedWriteLeavesTheOldFile) {
