@@ -119,17 +119,11 @@ class Ardour : public ::testing::Test {
     delete result;
     delete input;
   }
-  static bool runnable() {
-#ifdef DRAVENHOL_SANITIZED_BUILD
-    return false;
-#else
-    return access(ardourLua, X_OK) == 0;
-#endif
-  }
+  static bool runnable() { return access(ardourLua, X_OK) == 0; }
 
   // A crash after the session closed is Ardour's own teardown, not ours to fail on.
   void SetUp() override {
-    if (result == nullptr) GTEST_SKIP() << "a sanitized build, or no " << ardourLua << " (scripts/setup installs ardour)";
+    if (result == nullptr) GTEST_SKIP() << "no " << ardourLua << " (scripts/setup installs ardour)";
     ASSERT_TRUE(result->closed() && (result->run.exitCode == 0 || result->crashed()))
         << "exit " << result->run.exitCode << " after " << result->attempts << " attempts\n"
         << result->run.out << result->run.err;

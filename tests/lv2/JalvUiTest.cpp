@@ -70,9 +70,6 @@ class JalvUi : public testing::Test {
 
   void SetUp() override {
     if (!xclient::displayIsSet()) GTEST_SKIP() << "no X display (DISPLAY is not set)";
-#ifdef DRAVENHOL_SANITIZED_BUILD
-    GTEST_SKIP() << "jalv.gtk3 does not start with the sanitizer's runtime preloaded; the UI host tests cover this build";
-#endif
     if (access("/usr/bin/jackd", X_OK) != 0 || access("/usr/bin/jalv.gtk3", X_OK) != 0) {
       GTEST_SKIP() << "no jackd or jalv.gtk3";
     }
