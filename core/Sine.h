@@ -76,6 +76,17 @@ inline double cosKernel(double x, double tail) {
   return w + (((1.0 - w) - halfZ) + (z * r - x * tail));
 }
 
+// The sine of a finite x by way of its reduction to the nearest quarter turn.
+inline double sineThroughReduction(double x) {
+  Reduced r = reduce(x);
+  switch (r.quadrant) {
+    case 0: return sinKernel(r.head, r.tail);
+    case 1: return cosKernel(r.head, r.tail);
+    case 2: return -sinKernel(r.head, r.tail);
+    default: return -cosKernel(r.head, r.tail);
+  }
+}
+
 }  // namespace sine_detail
 
 // sin(x), identical on every build; NaN for an infinite or NaN argument, as the library gives.
@@ -84,11 +95,5 @@ inline double portableSine(double x) {
   if (!std::isfinite(x)) return x - x;
   // The filters' tuning angles all lie here: the same bits as the full reduction, sooner.
   if (withinFirstQuarter(x)) return sinKernel(x, 0.0);
-  Reduced r = reduce(x);
-  switch (r.quadrant) {
-    case 0: return sinKernel(r.head, r.tail);
-    case 1: return cosKernel(r.head, r.tail);
-    case 2: return -sinKernel(r.head, r.tail);
-    default: return -cosKernel(r.head, r.tail);
-  }
+  return sineThroughReduction(x);
 }

@@ -34,16 +34,6 @@ TEST(PortableSine, IsNanOutsideTheFiniteNumbers) {
 // Compared with the full reduction's kernel at the ends of the shortcut's range, at signed zeros
 // and tiny values, and across the range the filters' tuning angles come from.
 TEST(PortableSine, TakesTheSameBitsWithOrWithoutTheReduction) {
-  using namespace sine_detail;
-  auto throughReduction = [](double x) {
-    Reduced r = reduce(x);
-    switch (r.quadrant) {
-      case 0: return sinKernel(r.head, r.tail);
-      case 1: return cosKernel(r.head, r.tail);
-      case 2: return -sinKernel(r.head, r.tail);
-      default: return -cosKernel(r.head, r.tail);
-    }
-  };
   const double quarter = 0.7853981633974483;
   std::vector<double> arguments = {0.0, -0.0, 4.9e-324, -4.9e-324, 1e-300, -1e-8, quarter, -quarter};
   for (double edge : {quarter, -quarter}) {
@@ -57,7 +47,7 @@ TEST(PortableSine, TakesTheSameBitsWithOrWithoutTheReduction) {
   }
   for (double x = -1.0; x < 1.0; x += 1.0 / 4093.0) arguments.push_back(x);
   for (double x : arguments) {
-    double fast = portableSine(x), full = throughReduction(x);
+    double fast = portableSine(x), full = sine_detail::sineThroughReduction(x);
     EXPECT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << std::hexfloat << x << ": " << fast << " against " << full;
   }
 }

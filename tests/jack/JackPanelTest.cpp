@@ -76,6 +76,18 @@ class JackPanel : public JackApplicationFixture {
     ASSERT_TRUE(waitFor([&] { return (window = xclient::topLevelNamed(x, titleStart)) != 0; })) << "no window";
   }
 
+  // What a window manager's close button sends.
+  void closeAsAWindowManagerDoes() {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = window;
+    close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    XSendEvent(x, window, False, NoEventMask, &close);
+    XFlush(x);
+  }
+
   std::string title() {
     char* name = nullptr;
     std::string text;
@@ -177,15 +189,7 @@ TEST_F(JackPanel, TabFocusesAKnobWhoseKeysMoveItWhileTheProgramKeysStayTheApplic
 
 TEST_F(JackPanel, ClosingTheWindowQuitsAndSavesTheState) {
   ASSERT_NO_FATAL_FAILURE(openWindow({"--fresh", "--program", "5"}));
-  // What a window manager's close button sends.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  XSendEvent(x, window, False, NoEventMask, &close);
-  XFlush(x);
+  closeAsAWindowManagerDoes();
   ToolRun run = application->finish();
   application.reset();
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -268,15 +272,7 @@ TEST_F(JackPanel, InASessionTheWindowIsShownAndHiddenAndClosingItHidesIt) {
   manager.sendStrings("/nsm/client/show_optional_gui", {});
   EXPECT_TRUE(manager.waitFor("/nsm/client/gui_is_shown"));
   ASSERT_TRUE(waitFor([&] { return (window = xclient::topLevelNamed(x, titleStart)) != 0; })) << "no window";
-  // What a window manager's close button sends.
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window;
-  close.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
-  XSendEvent(x, window, False, NoEventMask, &close);
-  XFlush(x);
+  closeAsAWindowManagerDoes();
   EXPECT_TRUE(manager.waitFor("/nsm/client/gui_is_hidden"));
   manager.sendStrings("/nsm/client/save", {});
   EXPECT_TRUE(manager.waitFor("/reply", "/nsm/client/save")) << "it did not go on after the window closed";
