@@ -1,7 +1,5 @@
 #include "platform/NativeObjectCount.h"
 
-#include "platform/Platform.h"
-
 namespace platform {
 
 namespace {

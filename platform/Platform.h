@@ -176,9 +176,6 @@ uint32_t tickCount(NativeWindow window);
 void initializeOle(NativeWindow window);
 void uninitializeOle(NativeWindow window);
 
-// Pens, brushes, fonts, bitmaps, contexts and windows made through this interface and not yet freed.
-int32_t liveNativeObjects();
-
 }  // namespace platform
 
 // Native text editing and popup menus, for the text field and the popup menu.

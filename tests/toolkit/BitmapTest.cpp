@@ -5,6 +5,7 @@
 #include "TestBitmaps.h"
 #include "editor/PanelLayout.h"
 #include "platform/DisplayScale.h"
+#include "platform/NativeObjectCount.h"
 #include "platform/Platform.h"
 #include "toolkit/Bitmap.h"
 

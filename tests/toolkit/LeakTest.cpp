@@ -3,6 +3,7 @@
 #include "PaintingView.h"
 #include "TestParentWindow.h"
 #include "controls/EditorPanel.h"
+#include "platform/NativeObjectCount.h"
 #include "toolkit/Frame.h"
 
 namespace {

@@ -2,10 +2,11 @@
 
 #include <string>
 
-#include "platform/scripted/ScriptedDisplay.h"
-#include "platform/headless/HeadlessObjects.h"
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"
+#include "platform/NativeObjectCount.h"
+#include "platform/headless/HeadlessObjects.h"
+#include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Canvas.h"
 #include "toolkit/Frame.h"
 #include "toolkit/OffscreenCanvas.h"

@@ -3,6 +3,7 @@
 #include "RecordingView.h"
 #include "TestBitmaps.h"
 #include "hosting/EditLog.h"
+#include "platform/NativeObjectCount.h"
 #include "platform/scripted/ScriptedDisplay.h"
 #include "toolkit/Bitmap.h"
 #include "toolkit/Canvas.h"

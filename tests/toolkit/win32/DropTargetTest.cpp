@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DropTakingView.h"
+#include "platform/NativeObjectCount.h"
 #include "platform/win32/testing/HostDragDrop.h"
 #include "platform/win32/testing/HostWindow.h"
 #include "toolkit/Frame.h"

@@ -5,6 +5,7 @@
 
 #include "platform/Fonts.h"
 #include "platform/InputFlags.h"
+#include "platform/NativeObjectCount.h"
 #include "platform/Platform.h"
 #include "platform/win32/testing/HostWindow.h"
 #include "platform/win32/testing/UserInput.h"
