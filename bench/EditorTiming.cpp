@@ -10,11 +10,11 @@
 #include <cstring>
 #include <vector>
 
-#include "TestParentWindow.h"
 #include "editor/PanelLayout.h"
 #include "editor/PluginEditor.h"
 #include "effect/PluginEffect.h"
 #include "plugin/Opcodes.h"
+#include "tests/toolkit/TestParentWindow.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // window shows as a binary PPM to the file named on the command line.
 #include <cstdio>
 
-#include "TestParentWindow.h"
 #include "hosting/HostedEffect.h"
 #include "plugin/EditorRect.h"
 #include "plugin/Opcodes.h"
+#include "tests/toolkit/TestParentWindow.h"
 
 namespace {
 
